@@ -1,0 +1,113 @@
+#include "host/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/machine.h"
+
+namespace host::files {
+
+bool entryExists(std::string_view name) {
+    const std::string path(name);
+    if (path.empty()) return false;
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+LineReader::LineReader(Source source) : source_(std::move(source)) {}
+
+bool LineReader::fill() {
+    if (pos_ < len_) return true;
+    if (eof_ || error_) return false;
+    const long got = source_(buffer_, sizeof buffer_);
+    pos_ = 0;
+    len_ = 0;
+    if (got < 0) {
+        error_ = true;
+        return false;
+    }
+    if (got == 0) {
+        eof_ = true;
+        return false;
+    }
+    len_ = static_cast<size_t>(got);
+    return true;
+}
+
+bool LineReader::atEnd() { return !fill() || buffer_[pos_] == CTRL_Z; }
+
+bool LineReader::readLine(std::string& line) {
+    line.clear();
+    while (fill()) {
+        const unsigned char* start = buffer_ + pos_;
+        const size_t avail = len_ - pos_;
+        size_t n = 0;
+        while (n < avail && start[n] != '\r' && start[n] != CTRL_Z) ++n;
+        if (line.size() < MAX_LINE) {
+            line.append(reinterpret_cast<const char*>(start), std::min(n, MAX_LINE - line.size()));
+        }
+        pos_ += n;
+        if (n == avail) continue;
+        if (start[n] == CTRL_Z) return true;  // left in place: it ends the text
+        ++pos_;                               // the CR
+        if (fill() && buffer_[pos_] == '\n') ++pos_;
+        return !error_;
+    }
+    return !error_;
+}
+
+TextFile::TextFile() = default;
+
+TextFile::~TextFile() { close(); }
+
+int TextFile::open(const std::string& name) {
+    close();
+    // Opened without blocking, so that a FIFO or device without a writer cannot hang
+    // the reader; then only plain files are read.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        switch (errno) {
+            case ENOENT: return ERROR_FILE_NOT_FOUND;
+            case ENOTDIR: case ELOOP: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
+            case EMFILE: case ENFILE: return ERROR_TOO_MANY_FILES;
+            default: return ERROR_ACCESS_DENIED;
+        }
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ERROR_ACCESS_DENIED;
+    }
+    fd_ = fd;
+    reader_ = new LineReader([fd](unsigned char* buffer, size_t size) -> long {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size);
+            if (got >= 0) return static_cast<long>(got);
+            if (errno != EINTR) return -1;
+        }
+    });
+    return 0;
+}
+
+int TextFile::readLine(std::string& line) {
+    line.clear();
+    if (reader_ == nullptr) return ERROR_FILE_NOT_OPEN;
+    return reader_->readLine(line) ? 0 : ERROR_DISK_READ;
+}
+
+bool TextFile::atEnd() { return reader_ == nullptr || reader_->atEnd(); }
+
+int TextFile::close() {
+    delete reader_;
+    reader_ = nullptr;
+    if (fd_ < 0) return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : ERROR_DISK_READ;
+}
+
+}  // namespace host::files

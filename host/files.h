@@ -1,0 +1,64 @@
+#pragma once
+// The file services of the machine: a directory search in which every kind of entry
+// counts, and a text file that reads lines the way issue files are written.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace host::files {
+
+// True when the directory holds an entry of that name, whatever it is: a file, a
+// directory, a hidden file, a device, a link (even one that leads nowhere).
+bool entryExists(std::string_view name);
+
+constexpr size_t MAX_LINE = 255;
+constexpr uint8_t CTRL_Z = 0x1A;
+
+// Splits a byte stream into lines: CR ends a line and one LF right after it is
+// skipped; LF alone is an ordinary character; Ctrl-Z or the end of the data ends the
+// text; of a longer line the first 255 bytes are kept and the rest up to its end is
+// skipped. The last line counts without a line end; an empty stream is one empty line.
+class LineReader {
+public:
+    // Fills `buffer` with up to `size` bytes; returns the count, 0 at the end of the
+    // data, or -1 after a read error.
+    using Source = std::function<long(unsigned char* buffer, size_t size)>;
+
+    explicit LineReader(Source source);
+    // Reads the next line. Returns false after a read error (the line is then what was
+    // read before it).
+    bool readLine(std::string& line);
+    // The text is at its end: nothing left, or the next byte is Ctrl-Z.
+    bool atEnd();
+    bool failed() const { return error_; }
+
+private:
+    bool fill();  // true when at least one byte is buffered
+    Source source_;
+    unsigned char buffer_[65536];
+    size_t pos_ = 0, len_ = 0;
+    bool eof_ = false, error_ = false;
+};
+
+// A text file opened for reading. Every operation returns 0 or a run-time error number.
+class TextFile {
+public:
+    TextFile();
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    int open(const std::string& name);
+    int readLine(std::string& line);
+    bool atEnd();
+    int close();
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    LineReader* reader_ = nullptr;
+};
+
+}  // namespace host::files

@@ -1,0 +1,60 @@
+#include "host/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace host {
+namespace {
+
+Backend* current = nullptr;
+BreakHandler breakHandler = nullptr;
+std::vector<ExitStep> exitSteps;
+
+void runExitSteps() {
+    // A step that ends the program again must not run the rest twice.
+    std::vector<ExitStep> steps;
+    steps.swap(exitSteps);
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
+}
+
+}  // namespace
+
+void setBackend(Backend* backend) { current = backend; }
+
+Backend& backend() {
+    if (current == nullptr) {
+        std::fputs("quillory: no machine backend installed\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+void setBreakHandler(BreakHandler handler) { breakHandler = handler; }
+
+void signalBreak() {
+    if (breakHandler) breakHandler();
+}
+
+void addExitStep(ExitStep step) { exitSteps.push_back(step); }
+void clearExitSteps() { exitSteps.clear(); }
+
+void exitProgram(int exitCode) {
+    runExitSteps();
+    backend().terminate(exitCode, "");
+    std::abort();  // a backend's terminate never returns
+}
+
+std::string runtimeErrorReport(int code, std::string_view location) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", code % 1000);
+    return "Runtime error " + std::string(number) + " at " + std::string(location) + ".";
+}
+
+void runtimeError(int code, std::string_view location) {
+    runExitSteps();
+    backend().terminate(code, runtimeErrorReport(code, location));
+    std::abort();
+}
+
+}  // namespace host

@@ -1,0 +1,61 @@
+#pragma once
+// The services of the machine that differ between the real terminal and a test:
+// time, waiting, presenting the display, moving input into the keyboard buffer and
+// the mouse driver, the break key, and ending the program. The layers above call
+// the free functions; a backend (the terminal host, the scripted host) implements them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual uint64_t nowMs() = 0;              // monotonic milliseconds
+    virtual void sleepMs(uint32_t ms) = 0;     // a wait that leaves input where it is
+    virtual void present() = 0;                // show the cells, cursor and border
+    virtual void pump() = 0;                   // take arrived input, without waiting
+    virtual void idle() = 0;                   // present, wait a little for input, pump
+    // Ends the program: the terminal is restored first, then `report` (when not empty)
+    // goes to standard error as one line.
+    [[noreturn]] virtual void terminate(int exitCode, const std::string& report) = 0;
+};
+
+void setBackend(Backend* backend);
+Backend& backend();
+
+inline uint64_t now() { return backend().nowMs(); }
+inline void sleep(uint32_t ms) { backend().sleepMs(ms); }
+inline void present() { backend().present(); }
+inline void pump() { backend().pump(); }
+inline void idle() { backend().idle(); }
+
+// The break key: the backend calls the installed handler when the user asks for a
+// break (SIGINT on a terminal). The handler must only set a flag.
+using BreakHandler = void (*)();
+void setBreakHandler(BreakHandler handler);
+void signalBreak();
+
+// Exit steps run, newest first, before the program ends by any of the ways below.
+using ExitStep = void (*)();
+void addExitStep(ExitStep step);
+void clearExitSteps();
+
+[[noreturn]] void exitProgram(int exitCode);
+// "Runtime error NNN at LOCATION.", and NNN as the exit code.
+[[noreturn]] void runtimeError(int code, std::string_view location);
+std::string runtimeErrorReport(int code, std::string_view location);
+
+// Run-time error numbers.
+enum : int {
+    ERROR_FILE_NOT_FOUND = 2,
+    ERROR_PATH_NOT_FOUND = 3,
+    ERROR_TOO_MANY_FILES = 4,
+    ERROR_ACCESS_DENIED = 5,
+    ERROR_DISK_READ = 100,
+    ERROR_FILE_NOT_OPEN = 103,
+    ERROR_HEAP_OVERFLOW = 203,
+};
+
+}  // namespace host

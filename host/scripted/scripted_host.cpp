@@ -1,0 +1,113 @@
+#include "host/scripted/scripted_host.h"
+
+#include <cstdio>
+
+#include "host/cp437.h"
+#include "host/keyboard.h"
+#include "host/keymap.h"
+#include "host/mouse.h"
+
+namespace host::scripted {
+
+ScriptedHost& ScriptedHost::add(Event event, uint32_t afterMs) {
+    lastDue_ = std::max(lastDue_, now_) + afterMs;
+    event.due = lastDue_;
+    script_.push_back(event);
+    return *this;
+}
+
+ScriptedHost& ScriptedHost::key(uint16_t word, uint32_t afterMs) {
+    return add({0, Kind::Key, word, 0, 0, 0}, afterMs);
+}
+
+ScriptedHost& ScriptedHost::keys(std::initializer_list<uint16_t> words) {
+    for (uint16_t word : words) key(word);
+    return *this;
+}
+
+ScriptedHost& ScriptedHost::type(std::string_view text) {
+    for (char ch : text) key(keymap::forCharacter(static_cast<uint8_t>(ch)));
+    return *this;
+}
+
+ScriptedHost& ScriptedHost::mouse(uint16_t buttons, int column, int row, uint32_t afterMs) {
+    return add({0, Kind::Mouse, 0, buttons, (column - 1) * mouse::PIXELS_PER_CELL,
+                (row - 1) * mouse::PIXELS_PER_CELL}, afterMs);
+}
+
+ScriptedHost& ScriptedHost::click(int column, int row, uint16_t buttons) {
+    mouse(buttons, column, row);
+    return mouse(0, column, row, 50);
+}
+
+ScriptedHost& ScriptedHost::pressBreak(uint32_t afterMs) {
+    return add({0, Kind::Break, 0, 0, 0, 0}, afterMs);
+}
+
+ScriptedHost& ScriptedHost::wait(uint32_t ms) {
+    lastDue_ = std::max(lastDue_, now_) + ms;
+    return *this;
+}
+
+void ScriptedHost::pump() {
+    bool mouseQueued = false;
+    while (!script_.empty() && script_.front().due <= now_) {
+        const Event& event = script_.front();
+        if (event.kind == Kind::Key) {
+            if (!keyboard::push(event.word)) break;  // full: it waits for room
+        } else if (event.kind == Kind::Mouse) {
+            // One mouse report per pump, as a real read would bring them one at a time.
+            if (mouseQueued) break;
+            mouse::report(event.buttons, event.x, event.y);
+            mouseQueued = true;
+        } else {
+            signalBreak();
+        }
+        script_.pop_front();
+    }
+    mouse::deliver();
+}
+
+void ScriptedHost::idle() {
+    ++idles_;
+    present();
+    pump();
+    if (keyboard::waiting()) return;
+    uint64_t step = idleStepMs;
+    if (!script_.empty() && script_.front().due > now_) step = std::min(step, script_.front().due - now_);
+    now_ += step;
+    if (script_.empty() && !mouse::reportsPending() && now_ > lastDue_ + idleLimitMs) throw ScriptExhausted{};
+    pump();
+}
+
+void ScriptedHost::terminate(int exitCode, const std::string& report) {
+    throw ProgramEnded{exitCode, report};
+}
+
+std::string rowText(int row, int firstColumn, int lastColumn) {
+    std::string text;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        text += cp437::utf8(video::cells[(row - 1) * SCREEN_COLUMNS + column - 1].ch);
+    }
+    return text;
+}
+
+std::string rowAttrs(int row, int firstColumn, int lastColumn) {
+    std::string text;
+    char hex[3];
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        std::snprintf(hex, sizeof hex, "%02X", video::cells[(row - 1) * SCREEN_COLUMNS + column - 1].attr);
+        text += hex;
+    }
+    return text;
+}
+
+std::string screenText() {
+    std::string text;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) text += rowText(row) + "\n";
+    return text;
+}
+
+Cell cellAt(int column, int row) { return video::cells[(row - 1) * SCREEN_COLUMNS + column - 1]; }
+
+}  // namespace host::scripted

@@ -1,0 +1,37 @@
+#pragma once
+// Key words from the keyboard, the millisecond delay and the break key.
+#include <atomic>
+#include <cstdint>
+
+namespace input {
+
+constexpr uint16_t NOKEY = 0xFFFF;
+
+// Key words the system acts on.
+enum : uint16_t {
+    KEY_UP = 0x4800, KEY_DOWN = 0x5000, KEY_LEFT = 0x4B00, KEY_RIGHT = 0x4D00,
+    KEY_PGUP = 0x4900, KEY_PGDN = 0x5100, KEY_HOME = 0x4700, KEY_END = 0x4F00,
+    KEY_CTRL_PGUP = 0x8400, KEY_CTRL_PGDN = 0x7600, KEY_F1 = 0x3B00,
+    KEY_ESC = 0x011B, KEY_ENTER = 0x1C0D,
+};
+
+// Whether a break press sets the break flag; the pick list clears it while it runs.
+extern bool CHECKBREAK;
+// Set by the break handler (which may run at any moment), consumed at console output.
+extern std::atomic<bool> CTRLBREAKFLAG;
+// Kept for its meaning: DELAY waits by the clock, so this is 1 after start.
+extern uint16_t ONEMS;
+
+bool KEYPRESSED();       // a keystroke is waiting; takes nothing
+uint16_t READKEYWORD();  // waits for the next keystroke and takes it
+void DELAY(uint16_t ms); // presents the screen, then waits; input stays where it is
+
+void BREAKHANDLER();
+// After each console write: a pending break ends the program ("^C", exit code 255).
+// `writeLine` puts the "^C" line on the console.
+void CHECKBREAKFLAG(void (*writeLine)(const char* text));
+
+void resetKeyboard();  // initial values, no handler installed
+void startKeyboard();  // break handler installed, delay calibrated
+
+}  // namespace input
