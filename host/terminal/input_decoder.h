@@ -1,0 +1,45 @@
+#pragma once
+// Turns the bytes a terminal sends into what a PC keyboard and mouse would deliver:
+// key words (scan code high, character low) and mouse reports. Knows the xterm
+// modifier scheme (CSI 1;m X, CSI n;m ~, SS3) and the vt220, rxvt and linux-console
+// variants; an unknown sequence is dropped whole, never typed as its characters.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace host::terminal {
+
+struct InputEvent {
+    enum class Kind { Key, Mouse };
+    Kind kind = Kind::Key;
+    uint16_t key = 0;      // Kind::Key: the key word
+    uint16_t buttons = 0;  // Kind::Mouse: buttons held after this report (left 1, right 2, center 4)
+    int column = 0;        // Kind::Mouse: terminal cell, 1-based, as the terminal reports it
+    int row = 0;
+};
+
+class InputDecoder {
+public:
+    // How long a lone ESC waits for the rest of a sequence before it is the Esc key.
+    static constexpr uint64_t ESC_TIMEOUT_MS = 25;
+
+    void feed(const unsigned char* bytes, size_t count, uint64_t nowMs);
+    // Called when no byte arrived: a sequence left incomplete for ESC_TIMEOUT_MS ends
+    // (a lone ESC becomes the Esc key; a broken sequence is dropped).
+    void timeout(uint64_t nowMs);
+    bool next(InputEvent& event);
+    // An incomplete sequence is held; the caller should look again by this time.
+    bool holding() const { return !pending_.empty(); }
+    uint64_t deadline() const { return pendingSince_ + ESC_TIMEOUT_MS; }
+    void reset();
+
+private:
+    void decode(bool final);
+    std::string pending_;
+    uint64_t pendingSince_ = 0;
+    uint16_t mouseButtons_ = 0;
+    std::deque<InputEvent> events_;
+};
+
+}  // namespace host::terminal
