@@ -36,9 +36,20 @@ public:
 
 private:
     void decode(bool final);
+    // Each decodes the unit that starts at `at` in pending_ and returns the bytes it
+    // used, or 0 when the unit is not complete yet (never 0 when `final`).
+    size_t decodeUnit(size_t at, bool final);
+    size_t decodeEscape(size_t at, bool final);
+    size_t decodeSequence(size_t at, bool final);
+    size_t decodeEscapeBeforeSequence(size_t at, bool final);
+    size_t decodeUtf8(size_t at, bool final);
+    void emitKey(uint16_t key);
+    void emitMouse(int button, int column, int row, bool release);
+
     std::string pending_;
-    uint64_t pendingSince_ = 0;
+    uint64_t pendingSince_ = 0;  // when the latest byte came
     uint16_t mouseButtons_ = 0;
+    bool discarding_ = false;    // skipping the rest of an over-long sequence
     std::deque<InputEvent> events_;
 };
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang into build-fuzz and runs each for a bounded time
+# (FUZZ_SECONDS, 60 by default). Any crash, leak or sanitizer report fails the run.
+# The corpus of each target grows in fuzz/corpus-<target>/, which git ignores.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${FUZZ_SECONDS:-60}"
+build=build-fuzz
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" \
+  -DQUILLORY_FUZZ=ON -DQUILLORY_TESTS=OFF -DQUILLORY_BENCH=OFF >/dev/null
+targets=$(cat "$build/fuzz/targets.txt")
+if [ -z "$targets" ]; then
+  echo "fuzz: no targets to build"
+  exit 0
+fi
+# shellcheck disable=SC2086
+cmake --build "$build" -j "$(nproc)" --target $targets
+
+for name in $targets; do
+  corpus="fuzz/corpus-${name#fuzz_}"
+  mkdir -p "$corpus"
+  options=(-max_total_time="$seconds" -print_final_stats=1)
+  if [ -f "fuzz/$name.dict" ]; then options+=(-dict="fuzz/$name.dict"); fi
+  echo "fuzz: $name for ${seconds}s"
+  "$build/fuzz/$name" "${options[@]}" "$corpus"
+done
+echo "fuzz: no crash"
