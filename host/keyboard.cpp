@@ -20,6 +20,8 @@ bool push(uint16_t word) {
 
 bool waiting() { return count > 0; }
 
+bool full() { return count == CAPACITY; }
+
 uint16_t peek() { return count > 0 ? words[head] : 0xFFFF; }
 
 uint16_t take() {

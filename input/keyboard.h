@@ -16,7 +16,8 @@ enum : uint16_t {
 };
 
 // Whether a break press sets the break flag; the pick list clears it while it runs.
-extern bool CHECKBREAK;
+// Atomic because the break handler reads it from signal context.
+extern std::atomic<bool> CHECKBREAK;
 // Set by the break handler (which may run at any moment), consumed at console output.
 extern std::atomic<bool> CTRLBREAKFLAG;
 // Kept for its meaning: DELAY waits by the clock, so this is 1 after start.

@@ -69,12 +69,16 @@ void ScriptedHost::pump() {
 }
 
 void ScriptedHost::idle() {
+    // Like a real idle: the time passes whether or not a key already waits, so a loop
+    // that waits on something else (a button release) still sees the clock move.
     ++idles_;
     present();
-    pump();
-    if (keyboard::waiting()) return;
     uint64_t step = idleStepMs;
-    if (!script_.empty() && script_.front().due > now_) step = std::min(step, script_.front().due - now_);
+    if (!script_.empty()) {
+        const Event& next = script_.front();
+        const bool blocked = next.kind == Kind::Key && keyboard::full();
+        if (!blocked) step = std::min<uint64_t>(step, next.due > now_ ? next.due - now_ : 0);
+    }
     now_ += step;
     if (script_.empty() && !mouse::reportsPending() && now_ > lastDue_ + idleLimitMs) throw ScriptExhausted{};
     pump();

@@ -1,0 +1,62 @@
+#include "input/keyboard.h"
+
+#include "host/keyboard.h"
+#include "host/machine.h"
+#include "host/mouse.h"
+
+namespace input {
+
+// Both flags are touched by the break handler, which can run between any two
+// instructions of the main flow; only lock-free atomics are safe there.
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+std::atomic<bool> CHECKBREAK{true};
+std::atomic<bool> CTRLBREAKFLAG{false};
+uint16_t ONEMS = 0;
+
+bool KEYPRESSED() {
+    host::pump();
+    // Mouse reports still queued from the last read go out one button change per
+    // pump; idling now would pump again and could undo a press before the caller's
+    // next look at the buttons. There is input to take, so there is nothing to wait for.
+    if (!host::keyboard::waiting() && !host::mouse::reportsPending()) host::idle();
+    return host::keyboard::waiting();
+}
+
+uint16_t READKEYWORD() {
+    while (!host::keyboard::waiting()) host::idle();
+    return host::keyboard::take();
+}
+
+void DELAY(uint16_t ms) {
+    if (ms == 0) return;
+    // Whatever was drawn before a pause must be on the screen during it.
+    host::present();
+    host::sleep(ms);
+}
+
+void BREAKHANDLER() { CTRLBREAKFLAG = CHECKBREAK.load(); }
+
+void CHECKBREAKFLAG(void (*writeLine)(const char* text)) {
+    // Cleared before writing, so the console write's own break check finds nothing.
+    if (!CTRLBREAKFLAG.exchange(false)) return;
+    host::keyboard::clear();
+    if (writeLine != nullptr) writeLine("^C");
+    host::exitProgram(255);
+}
+
+void resetKeyboard() {
+    CHECKBREAK = true;
+    CTRLBREAKFLAG = false;
+    ONEMS = 0;
+}
+
+void startKeyboard() {
+    CHECKBREAK = true;
+    CTRLBREAKFLAG = false;
+    host::setBreakHandler(BREAKHANDLER);
+    // The delay waits by the clock; the count stays for what it means, one unit a millisecond.
+    ONEMS = 1;
+}
+
+}  // namespace input

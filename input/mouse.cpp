@@ -1,0 +1,194 @@
+// The mouse as recorded state, not a queue of clicks: the driver's callback keeps the
+// buttons down and the cell of the latest event, and every reader looks at that.
+//
+// Invariants:
+// - MOUSEINSTALLED false makes every operation except INITIALIZEMOUSE and
+//   READKEYORBUTTON a no-op, so callers never need a second test.
+// - MOUSESTATUS is always 0 to 7; it indexes the button tables.
+// - Positions are relative to the mouse window: absolute cell = relative + MOUSEXLO/YLO.
+// - The callback runs only from the host's input pump, in the main flow, so reading a
+//   word together with its position needs no lock; the pump hands over one button
+//   change at a time and the waits below never pump twice between two looks.
+#include "input/mouse.h"
+
+#include "host/machine.h"
+#include "host/mouse.h"
+#include "host/video.h"
+#include "input/keyboard.h"
+
+namespace input {
+
+const uint16_t MOUSEBUTTONWORDS[8] = {
+    0xFFFF,  // no buttons: never returned, MOUSEKEYWORD waits for one
+    MOUSELFT, MOUSERT, MOUSEBOTH, MOUSECTR, MOUSELFTCTR, MOUSERTCTR, MOUSETHREE,
+};
+const uint8_t MOUSEBUTTONCOUNT[8] = {0, 1, 1, 2, 1, 2, 2, 3};
+
+bool MOUSEINSTALLED = false;
+bool MOUSECURSORON = false;
+bool MOUSEEVENTSON = false;
+bool WAITFORBUTTONRELEASE = true;
+volatile uint8_t MOUSESTATUS = NOBUTTON;
+volatile uint8_t MOUSELASTX = 1, MOUSELASTY = 1;
+uint8_t MOUSEKEYWORDX = 0, MOUSEKEYWORDY = 0;
+uint8_t MOUSEXLO = 0, MOUSEYLO = 0, MOUSEXHI = 0, MOUSEYHI = 0;
+
+namespace {
+
+constexpr int ROW_PIXELS = host::mouse::PIXELS_PER_CELL;
+
+// The driver's columns are twice as wide on a 40-column screen.
+int columnPixels() { return host::video::facts.columns >= 80 ? ROW_PIXELS : 2 * ROW_PIXELS; }
+
+uint8_t relativeCell(int pixel, int cellPixels, uint8_t low) {
+    if (pixel <= 0) return 1;
+    return static_cast<uint8_t>(pixel / cellPixels - low + 1);
+}
+
+// One more look at the buttons. Reports already queued are taken without waiting,
+// one button change each; idling would pump twice and could skip a held state.
+void awaitMouse() {
+    if (host::mouse::reportsPending()) host::pump();
+    else host::idle();
+}
+
+}  // namespace
+
+void INITIALIZEMOUSE() {
+    MOUSECURSORON = false;
+    MOUSEINSTALLED = false;
+    MOUSEEVENTSON = false;
+    MOUSESTATUS = NOBUTTON;
+    if (!host::mouse::present()) return;
+    // The reset hides the cursor and drops the callback.
+    MOUSEINSTALLED = host::mouse::resetDriver();
+}
+
+void ENABLEEVENTHANDLING() {
+    if (!MOUSEINSTALLED || MOUSEEVENTSON) return;
+    host::mouse::setHandler(ALLMOUSEEVENTS, MOUSEEVENTHANDLER);
+    MOUSEEVENTSON = true;
+}
+
+void MOUSEEVENTHANDLER(uint16_t /*conditions*/, uint16_t buttons, int x, int y) {
+    MOUSESTATUS = static_cast<uint8_t>(buttons & ALL3BUTTONS);
+    MOUSELASTX = relativeCell(x, columnPixels(), MOUSEXLO);
+    MOUSELASTY = relativeCell(y, ROW_PIXELS, MOUSEYLO);
+}
+
+bool MOUSEPRESSED() { return MOUSEINSTALLED && MOUSEEVENTSON && MOUSESTATUS != NOBUTTON; }
+
+uint16_t MOUSEKEYWORD() {
+    if (!MOUSEINSTALLED || !MOUSEEVENTSON) return NOKEY;
+    while (MOUSESTATUS == NOBUTTON) awaitMouse();
+    uint8_t seen = MOUSESTATUS;
+    if (WAITFORBUTTONRELEASE) {
+        // The answer is the biggest chord held before the buttons of the first one
+        // all went up; a chord of equal size coming later does not replace it.
+        uint8_t count = MOUSEBUTTONCOUNT[seen];
+        for (uint8_t now = MOUSESTATUS; (now & seen) != 0; now = MOUSESTATUS) {
+            if (MOUSEBUTTONCOUNT[now] > count) {
+                seen = now;
+                count = MOUSEBUTTONCOUNT[now];
+            }
+            awaitMouse();
+        }
+    }
+    MOUSEKEYWORDX = MOUSELASTX;
+    MOUSEKEYWORDY = MOUSELASTY;
+    return MOUSEBUTTONWORDS[seen];
+}
+
+uint16_t READKEYORBUTTON() {
+    // KEYPRESSED gives the idle notification when nothing is waiting.
+    for (;;) {
+        if (KEYPRESSED()) return READKEYWORD();
+        if (MOUSEPRESSED()) return MOUSEKEYWORD();
+    }
+}
+
+void SHOWMOUSE() {
+    if (MOUSECURSORON || !MOUSEINSTALLED) return;
+    MOUSECURSORON = true;
+    host::mouse::show();
+}
+
+void HIDEMOUSE() {
+    if (!MOUSECURSORON) return;
+    MOUSECURSORON = false;
+    host::mouse::hide();
+}
+
+void MOUSEWINDOW(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
+    if (!MOUSEINSTALLED) return;
+    const auto& facts = host::video::facts;
+    if (left < 1 || left > right || right > facts.columns) return;
+    if (top < 1 || top > bottom || bottom > facts.rows) return;
+    MOUSEXLO = left - 1;
+    MOUSEYLO = top - 1;
+    MOUSEXHI = right;
+    MOUSEYHI = bottom;
+    const int width = columnPixels();
+    host::mouse::setHorizontalLimits((left - 1) * width, (right - 1) * width);
+    host::mouse::setVerticalLimits((top - 1) * ROW_PIXELS, (bottom - 1) * ROW_PIXELS);
+}
+
+void FULLMOUSEWINDOW() { MOUSEWINDOW(1, 1, host::video::facts.columns, host::video::facts.rows); }
+
+uint8_t MOUSEWHEREX() {
+    if (!MOUSEINSTALLED) return 0;
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    host::mouse::state(x, y, buttons);
+    MOUSELASTX = relativeCell(x, columnPixels(), MOUSEXLO);
+    return MOUSELASTX;
+}
+
+uint8_t MOUSEWHEREY() {
+    if (!MOUSEINSTALLED) return 0;
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    host::mouse::state(x, y, buttons);
+    MOUSELASTY = relativeCell(y, ROW_PIXELS, MOUSEYLO);
+    return MOUSELASTY;
+}
+
+void MOUSEGOTOXY(uint8_t column, uint8_t row) {
+    if (!MOUSEINSTALLED) return;
+    // Column or row 0 would lie left of or above the window: outside it, like the far side.
+    if (column < 1 || row < 1) return;
+    const int absColumn = column + MOUSEXLO, absRow = row + MOUSEYLO;
+    if (absColumn > MOUSEXHI || absRow > MOUSEYHI) return;
+    host::mouse::setPosition((absColumn - 1) * columnPixels(), (absRow - 1) * ROW_PIXELS);
+    MOUSEWHEREX();
+    MOUSEWHEREY();
+}
+
+void SOFTMOUSECURSOR(uint16_t screenMask, uint16_t cursorMask) {
+    if (!MOUSEINSTALLED) return;
+    host::mouse::setTextCursor(screenMask, cursorMask);
+}
+
+void resetMouse() {
+    MOUSEINSTALLED = false;
+    MOUSECURSORON = false;
+    MOUSEEVENTSON = false;
+    WAITFORBUTTONRELEASE = true;
+    MOUSESTATUS = NOBUTTON;
+    MOUSELASTX = 1;
+    MOUSELASTY = 1;
+    MOUSEKEYWORDX = 0;
+    MOUSEKEYWORDY = 0;
+    MOUSEXLO = MOUSEYLO = MOUSEXHI = MOUSEYHI = 0;
+}
+
+void startMouse() {
+    INITIALIZEMOUSE();
+    if (!MOUSEINSTALLED) return;
+    FULLMOUSEWINDOW();
+    // At the end the driver must stop calling into a program that is gone and take
+    // its cursor off the screen.
+    host::addExitStep(INITIALIZEMOUSE);
+}
+
+}  // namespace input
