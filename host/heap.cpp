@@ -38,17 +38,20 @@ void reset(size_t size) {
     if (size > 0) addFree(0, size);
 }
 
-void* allocate(size_t size) {
+void* allocate(size_t size, size_t alignment) {
     if (!arena) reset();
     if (size == 0) size = 1;  // every block has an address of its own
+    if (alignment == 0) alignment = 1;
     if (freeSizes.empty() || *freeSizes.rbegin() < size) return nullptr;
     for (auto it = freeByOffset.begin(); it != freeByOffset.end(); ++it) {
-        if (it->second < size) continue;
         const size_t offset = it->first, blockSize = it->second;
+        const size_t start = (offset + alignment - 1) / alignment * alignment;
+        if (start + size > offset + blockSize) continue;
         removeFree(it);
-        if (blockSize > size) addFree(offset + size, blockSize - size);
+        if (start > offset) addFree(offset, start - offset);
+        if (offset + blockSize > start + size) addFree(start + size, offset + blockSize - start - size);
         freeTotal -= size;
-        return arena.get() + offset;
+        return arena.get() + start;
     }
     return nullptr;
 }

@@ -11,7 +11,9 @@ namespace host::heap {
 constexpr size_t DEFAULT_CAPACITY = 4 * 1024 * 1024;
 
 void reset(size_t capacity = DEFAULT_CAPACITY);  // a new, empty heap
-void* allocate(size_t size);                     // nullptr when no free block is large enough
+// nullptr when no free block can hold it. A block for a record with wider fields asks
+// for their alignment; the bytes skipped to reach it stay free.
+void* allocate(size_t size, size_t alignment = 1);
 void release(void* block, size_t size);          // the size it was allocated with
 size_t freeBytes();
 size_t largestBlock();
