@@ -102,12 +102,15 @@ int TextFile::readLine(std::string& line) {
 bool TextFile::atEnd() { return reader_ == nullptr || reader_->atEnd(); }
 
 int TextFile::close() {
+    // A read error met while looking ahead for the end of the text is not lost: it
+    // is reported here if no read reported it.
+    const bool failed = reader_ != nullptr && reader_->failed();
     delete reader_;
     reader_ = nullptr;
     if (fd_ < 0) return 0;
     const int result = ::close(fd_);
     fd_ = -1;
-    return result == 0 ? 0 : ERROR_DISK_READ;
+    return result == 0 && !failed ? 0 : ERROR_DISK_READ;
 }
 
 }  // namespace host::files

@@ -27,6 +27,6 @@ void PARTRESTORE(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, const
 void MOVEFROMSCREEN(int sourceCell, uint8_t* destination, int count);
 void MOVETOSCREEN(const uint8_t* source, int destinationCell, int count);
 
-void resetPopups();  // empty stack; frees what is open
+void resetPopups();  // empty stack; the blocks are the heap's, reset with it
 
 }  // namespace screen

@@ -64,6 +64,6 @@ void RESTOREWINDOW(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, boo
 void MOVESCREEN(const uint8_t* source, uint8_t* destination, uint16_t count);
 uint8_t MAPCOLOR(uint8_t attr);
 
-void resetWindows();  // empty stack; frees what is displayed
+void resetWindows();  // empty stack; the blocks are the heap's, reset with it
 
 }  // namespace screen

@@ -1,0 +1,195 @@
+// Issue-file reading: the line reader from tables of bytes, each case read whole and
+// again one byte at a time; and the text file on the real file system, where anything
+// that is not a plain file is refused at once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+#include "host/machine.h"
+
+namespace {
+
+using host::files::LineReader;
+
+// A source over fixed bytes, handing out at most `chunk` bytes a call; a negative
+// `failAt` makes no error, otherwise the call that would pass that offset fails.
+LineReader::Source bytesSource(std::string bytes, size_t chunk, long failAt = -1) {
+    auto offset = std::make_shared<size_t>(0);
+    return [bytes = std::move(bytes), chunk, failAt, offset](unsigned char* buffer, size_t size) -> long {
+        if (failAt >= 0 && *offset >= static_cast<size_t>(failAt)) return -1;
+        size_t n = std::min({chunk, size, bytes.size() - *offset});
+        if (failAt >= 0) n = std::min(n, static_cast<size_t>(failAt) - *offset);
+        std::memcpy(buffer, bytes.data() + *offset, n);
+        *offset += n;
+        return static_cast<long>(n);
+    };
+}
+
+// Reads the way the loader does: a line, then again until the text is at its end.
+std::vector<std::string> readAll(LineReader& reader) {
+    std::vector<std::string> lines;
+    std::string line;
+    do {
+        EXPECT_TRUE(reader.readLine(line));
+        lines.push_back(line);
+    } while (!reader.atEnd() && lines.size() < 100);
+    return lines;
+}
+
+const std::string LONG_300 = std::string(150, 'a') + std::string(150, 'b');
+const std::string CUT_255 = std::string(150, 'a') + std::string(105, 'b');
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+const std::vector<Case> CASES = {
+    {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+    {"CR alone", "one\rtwo\r", {"one", "two"}},
+    {"only one LF after a CR is skipped", "one\r\n\ntwo\r\n", {"one", "\ntwo"}},
+    {"LF alone is a character", "one\ntwo\nthree", {"one\ntwo\nthree"}},
+    {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+    {"no final line end", "one\r\ntwo", {"one", "two"}},
+    {"a line end at the very end starts no line", "one\r", {"one"}},
+    {"empty input", "", {""}},
+    {"only a line end", "\r\n", {""}},
+    {"Ctrl-Z ends the text", "one\r\ntwo\x1A" "three\r\n", {"one", "two"}},
+    {"Ctrl-Z after a line end", "one\r\n\x1A\r\nmore", {"one"}},
+    {"Ctrl-Z first", "\x1A" "one\r\n", {""}},
+    {"other controls stay", "\t\x01\x7F\xFF\r\n", {"\t\x01\x7F\xFF"}},
+    {"NUL bytes stay", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+    {"a long line is cut at 255 and its rest skipped", LONG_300 + "\r\nnext\r\n", {CUT_255, "next"}},
+    {"exactly 255", std::string(255, 'x') + "\r\n", {std::string(255, 'x')}},
+    {"line feeds alone: one long line", std::string(200, 'a') + "\n" + std::string(200, 'b'),
+     {std::string(200, 'a') + "\n" + std::string(54, 'b')}},
+    {"a cut line ended by Ctrl-Z", LONG_300 + "\x1A" "after", {CUT_255}},
+};
+
+TEST(LineReader, LinesFromBytes) {
+    for (const Case& c : CASES) {
+        for (size_t chunk : {size_t{65536}, size_t{1}, size_t{2}, size_t{7}}) {
+            LineReader reader(bytesSource(c.bytes, chunk));
+            EXPECT_EQ(readAll(reader), c.lines) << c.name << ", " << chunk << " bytes a read";
+            EXPECT_FALSE(reader.failed()) << c.name;
+        }
+    }
+}
+
+TEST(LineReader, ALineEndSplitAcrossReadsIsStillOneLineEnd) {
+    const std::string bytes = "ab\r\ncd\r\n";
+    for (size_t split = 0; split <= bytes.size(); ++split) {
+        // First `split` bytes in one read, the rest in the next.
+        auto offset = std::make_shared<size_t>(0);
+        LineReader reader([&, offset](unsigned char* buffer, size_t size) -> long {
+            const size_t end = *offset < split ? split : bytes.size();
+            const size_t n = std::min(size, end - *offset);
+            std::memcpy(buffer, bytes.data() + *offset, n);
+            *offset += n;
+            return static_cast<long>(n);
+        });
+        EXPECT_EQ(readAll(reader), (std::vector<std::string>{"ab", "cd"})) << "split at " << split;
+    }
+}
+
+TEST(LineReader, AReadErrorFailsTheLineAndStays) {
+    LineReader reader(bytesSource("one\r\ntwo\r\nthree\r\n", 1, 7));
+    std::string line;
+    EXPECT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line, "one");
+    EXPECT_FALSE(reader.readLine(line));
+    EXPECT_EQ(line, "tw");  // what was read before the error
+    EXPECT_TRUE(reader.failed());
+    EXPECT_FALSE(reader.readLine(line));
+    EXPECT_EQ(line, "");
+}
+
+class TextFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quillory-textfile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    std::filesystem::path folder;
+};
+
+TEST_F(TextFile, ReadsLinesOfAPlainFile) {
+    std::ofstream(path("QEX-1.TXT"), std::ios::binary) << "<>\r\n~Title\r\nlast";
+    host::files::TextFile file;
+    ASSERT_EQ(file.open(path("QEX-1.TXT")), 0);
+    EXPECT_TRUE(file.isOpen());
+    std::vector<std::string> lines;
+    std::string line;
+    do {
+        ASSERT_EQ(file.readLine(line), 0);
+        lines.push_back(line);
+    } while (!file.atEnd());
+    EXPECT_EQ(lines, (std::vector<std::string>{"<>", "~Title", "last"}));
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.close(), 0);  // closing twice is harmless
+}
+
+TEST_F(TextFile, WhatCannotBeReadGivesAnErrorNumberAtOnce) {
+    std::filesystem::create_directory(path("folder"));
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);  // no writer: a blocking open would hang
+    std::filesystem::create_symlink(path("nowhere"), path("dangling"));
+    std::ofstream(path("file")) << "x";
+
+    const struct { std::string name; int error; } cases[] = {
+        {path("missing"), host::ERROR_FILE_NOT_FOUND},
+        {path("dangling"), host::ERROR_FILE_NOT_FOUND},
+        {path("folder"), host::ERROR_ACCESS_DENIED},
+        {path("fifo"), host::ERROR_ACCESS_DENIED},
+        {path("file") + "/below", host::ERROR_PATH_NOT_FOUND},
+        {"", host::ERROR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        host::files::TextFile file;
+        EXPECT_EQ(file.open(c.name), c.error) << c.name;
+        EXPECT_FALSE(file.isOpen()) << c.name;
+        std::string line = "old";
+        EXPECT_EQ(file.readLine(line), host::ERROR_FILE_NOT_OPEN) << c.name;
+        EXPECT_TRUE(file.atEnd());
+    }
+}
+
+TEST_F(TextFile, OpeningAgainStartsFromTheTop) {
+    std::ofstream(path("a"), std::ios::binary) << "first\r\nsecond\r\n";
+    host::files::TextFile file;
+    std::string line;
+    ASSERT_EQ(file.open(path("a")), 0);
+    ASSERT_EQ(file.readLine(line), 0);
+    ASSERT_EQ(file.open(path("a")), 0);
+    ASSERT_EQ(file.readLine(line), 0);
+    EXPECT_EQ(line, "first");
+}
+
+// A plain file whose every read fails: the process's own memory, read from address 0.
+TEST_F(TextFile, AReadErrorIsReportedByTheReadOrAtTheClose) {
+    host::files::TextFile file;
+    if (file.open("/proc/self/mem") != 0) GTEST_SKIP() << "no /proc here";
+    std::string line;
+    EXPECT_EQ(file.readLine(line), host::ERROR_DISK_READ);
+    EXPECT_EQ(file.close(), host::ERROR_DISK_READ);
+
+    // Found by the end test alone, before any read: the close still tells.
+    ASSERT_EQ(file.open("/proc/self/mem"), 0);
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.close(), host::ERROR_DISK_READ);
+}
+
+}  // namespace
