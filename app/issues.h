@@ -1,9 +1,20 @@
 #pragma once
 // Loading an issue file into the line store, and the title tables of an indexed issue.
+#include <cstdint>
+
 namespace app {
 
+// Loading goes on only while at least this many heap bytes are free before a line.
+constexpr int32_t MEMORYFLOOR = 200;
+
+// The issue named by FILETOREAD into the line store, and its title lines into the
+// title tables (which must have been obtained from the heap). Sets TOTALLINES,
+// TOTALPICKS, LISTWIDTH and UPPERLEFT; on a stop for lack of memory NOTENOUGHMEMORY
+// is set and the store is left empty.
 void LOADTITLEARRAY();
+// The same, lines only: the title tables and their counts are left alone.
 void LOADMAGAZINE();
+// Returns every stored line to the heap and empties its entry.
 void DISPOSELINES();
 
 }  // namespace app

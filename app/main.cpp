@@ -1,7 +1,4 @@
+#include "app/flow.h"
 #include "host/terminal/terminal_host.h"
 
-namespace {
-int reader() { return 0; }
-}  // namespace
-
-int main() { return host::terminal::run(reader); }
+int main() { return host::terminal::run(app::QUILLORY); }

@@ -1,0 +1,134 @@
+// The loaders: an issue file line by line into the line store, with two blanks ahead
+// of every line, and for an indexed issue its title lines into the title tables.
+//
+// Invariants:
+// - S[1..TOTALLINES] hold the lines read so far (null where the heap had no block for
+//   one); every entry past TOTALLINES is null, because the store is emptied with
+//   DISPOSELINES before the next issue is read.
+// - Nothing is written past a table: the store stops taking lines at MAXLINES and
+//   the title tables stop taking titles at MAXTITLES (later title lines stay text).
+// - The loaders take heap only for lines and for their own popups.
+#include "app/issues.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "app/flow.h"
+#include "app/state.h"
+#include "host/machine.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "screen/popups.h"
+#include "screen/text.h"
+#include "util/heap_strings.h"
+#include "util/short_string.h"
+#include "util/strings.h"
+
+namespace app {
+namespace {
+
+using PopupOpener = void (*)(int, int, int, int, uint8_t, uint8_t, int);
+
+constexpr int DOUBLELINE = 2;
+
+// A popup that found no room to save the cells it covers is drawn all the same but
+// is not on the popup stack; it must not be removed then, or the removal would take
+// away a popup that belongs to somebody else.
+bool openPopup(PopupOpener open, int left, int top, int right, int bottom) {
+    const uint8_t before = screen::WINDOWCOUNTER;
+    open(left, top, right, bottom, screen::WHITE, screen::RED, DOUBLELINE);
+    return screen::WINDOWCOUNTER > before;
+}
+
+void closePopup(bool opened) {
+    if (opened) screen::RMWIN();
+}
+
+bool openScanning(PopupOpener open) {
+    const bool opened = openPopup(open, 20, 12, 60, 16);
+    screen::WRITECENTER(14, screen::WHITE, screen::RED, "Scanning Quillory #" + FILETOREAD);
+    return opened;
+}
+
+// A failed open, read or close of an issue that was found cannot be gone on from.
+void checked(int code, const char* operation) {
+    if (code != 0) host::runtimeError(code, std::string(operation) + " " + issueFileName());
+}
+
+void memoryStop(bool scanningOpen) {
+    closePopup(scanningOpen);
+    // With the heap this low the message cannot save what it covers: it stays on the
+    // screen until the next screen is drawn over it.
+    const bool messageOpen = openPopup(screen::GROWMKWIN, 10, 10, 70, 16);
+    screen::WRITECENTER(12, screen::WHITE, screen::RED, "Not enough main memory to load magazine!");
+    screen::WRITECENTER(14, screen::YELLOW, screen::BLACK, " Press any key/mouse button to continue ");
+    continueWait();
+    closePopup(messageOpen);
+    checked(FILEVAR.close(), "close");
+    DISPOSELINES();
+    if (input::MOUSEPRESSED()) input::DELAY(200);
+    NOTENOUGHMEMORY = true;
+}
+
+bool isTitle(std::string_view line) { return !line.empty() && (line[0] == '~' || line[0] == '^'); }
+
+// The line read last, when it is a title, becomes the next menu entry.
+void collectTitle() {
+    if (!isTitle(INPUT) || TOTALPICKS >= MAXTITLES) return;
+    ++TOTALPICKS;
+    (*TITLEARRAYPROMPT)[TOTALPICKS] = INPUT[0];
+    INPUT = util::TRIM(std::string_view(INPUT).substr(1));
+    util::ShortString<58>& entry = (*TITLEARRAY)[TOTALPICKS];
+    entry = " " + INPUT + " ";
+    (*TITLEARRAYINDEX)[TOTALPICKS] = TOTALLINES;
+    LISTWIDTH = std::max<uint16_t>(LISTWIDTH, entry.length);
+}
+
+// Reads the whole issue, or its first MAXLINES lines. False after a memory stop.
+bool readIssue(bool withTitles, bool scanningOpen) {
+    checked(FILEVAR.open(issueFileName()), "open");
+    std::string stored;  // one buffer for every line: a long issue should not allocate per line
+    do {
+        if (util::MEMAVAIL() < MEMORYFLOOR) {
+            memoryStop(scanningOpen);
+            return false;
+        }
+        ++TOTALLINES;
+        checked(FILEVAR.readLine(INPUT), "read");
+        stored.assign(2, ' ');
+        stored.append(INPUT, 0, util::MAX_STRING - 2);
+        S[TOTALLINES] = util::STRINGTOHEAP(stored);
+        if (withTitles) collectTitle();
+    } while (!FILEVAR.atEnd() && TOTALLINES < MAXLINES);
+    checked(FILEVAR.close(), "close");
+    return true;
+}
+
+}  // namespace
+
+void LOADTITLEARRAY() {
+    TOTALPICKS = 0;
+    LISTWIDTH = 0;
+    TOTALLINES = 0;
+    const bool scanningOpen = openScanning(screen::MKWIN);
+    if (!readIssue(true, scanningOpen)) return;
+    UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
+    closePopup(scanningOpen);
+}
+
+void LOADMAGAZINE() {
+    TOTALLINES = 0;
+    const bool scanningOpen = openScanning(screen::GROWMKWIN);
+    if (!readIssue(false, scanningOpen)) return;
+    closePopup(scanningOpen);
+}
+
+void DISPOSELINES() {
+    for (K = 1; K <= TOTALLINES; ++K) {
+        util::DISPOSESTRING(S[K]);
+        S[K] = nullptr;
+    }
+}
+
+}  // namespace app

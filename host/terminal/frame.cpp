@@ -1,0 +1,62 @@
+#include "host/terminal/frame.h"
+
+#include <algorithm>
+
+#include "host/mouse.h"
+
+namespace host::terminal {
+
+void composeFrame(Frame& frame) {
+    std::copy(std::begin(video::cells), std::end(video::cells), frame.cells);
+    if (mouse::cursorShown()) {
+        Cell& cell = frame.cells[std::clamp(mouse::cursorCell(), 0, SCREEN_CELLS - 1)];
+        const uint16_t word = static_cast<uint16_t>(cell.attr << 8 | cell.ch);
+        const uint16_t shown = (word & mouse::screenMask()) ^ mouse::cursorMask();
+        cell.ch = static_cast<uint8_t>(shown & 0xFF);
+        cell.attr = static_cast<uint8_t>(shown >> 8);
+    }
+    frame.cursor = cursorLookOf(video::cursorColumn, video::cursorRow, video::cursorStart,
+                                video::cursorEnd, video::facts.mode == 7);
+    frame.blink = video::blink;
+    frame.border = video::border & 15;
+}
+
+CursorLook cursorLookOf(int column, int row, uint8_t startLine, uint8_t endLine,
+                        bool monochrome) {
+    CursorLook look;
+    look.column = column;
+    look.row = row;
+    look.visible = (startLine & 0x20) == 0 && column < SCREEN_COLUMNS && row < SCREEN_ROWS;
+    // A character cell is 8 scan lines high in colour and 14 on a monochrome display;
+    // a cursor covering at most a third of it is an underline, anything more a block.
+    const int cellHeight = monochrome ? 14 : 8;
+    const int start = startLine & 0x1F, end = endLine & 0x1F;
+    const bool thin = start <= end && (end - start + 1) * 3 <= cellHeight;
+    look.shape = thin ? CursorShape::Underline : CursorShape::Block;
+    return look;
+}
+
+int cursorStyleNumber(CursorShape shape) { return shape == CursorShape::Block ? 1 : 3; }
+
+Layout layoutFor(int columns, int rows) {
+    Layout layout;
+    layout.columns = columns;
+    layout.rows = rows;
+    layout.fits = columns >= SCREEN_COLUMNS && rows >= SCREEN_ROWS;
+    layout.left = layout.fits ? (columns - SCREEN_COLUMNS) / 2 : 0;
+    layout.top = layout.fits ? (rows - SCREEN_ROWS) / 2 : 0;
+    return layout;
+}
+
+std::wstring noticeText(const Layout& layout, bool ascii) {
+    const std::wstring times = ascii ? L"x" : L"\u00D7";
+    return L"The terminal must be at least 80" + times + L"25; it is " +
+           std::to_wstring(layout.columns) + times + std::to_wstring(layout.rows) + L".";
+}
+
+void mousePixels(const Layout& layout, int column, int row, int& x, int& y) {
+    x = std::clamp(column - 1 - layout.left, 0, SCREEN_COLUMNS - 1) * mouse::PIXELS_PER_CELL;
+    y = std::clamp(row - 1 - layout.top, 0, SCREEN_ROWS - 1) * mouse::PIXELS_PER_CELL;
+}
+
+}  // namespace host::terminal

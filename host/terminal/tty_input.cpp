@@ -1,0 +1,52 @@
+#include "host/terminal/tty_input.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "host/keyboard.h"
+#include "host/mouse.h"
+
+namespace host::terminal {
+namespace {
+
+// A flood of bytes (a paste, a storm of mouse motion) is taken in slices, so the
+// program gets to present between them.
+constexpr int MAX_READS_PER_CALL = 16;
+
+}  // namespace
+
+bool TtyInput::read(uint64_t nowMs) {
+    bool arrived = false;
+    for (int reads = 0; reads < MAX_READS_PER_CALL; ++reads) {
+        pollfd waiting{fd_, POLLIN, 0};
+        const int ready = poll(&waiting, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        if ((waiting.revents & POLLIN) == 0) return false;  // hang-up or error only
+        unsigned char bytes[4096];
+        const ssize_t count = ::read(fd_, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (count <= 0) return false;
+        decoder_.feed(bytes, static_cast<size_t>(count), nowMs);
+        arrived = true;
+    }
+    if (!arrived && decoder_.holding() && nowMs >= decoder_.deadline()) decoder_.timeout(nowMs);
+    return true;
+}
+
+void TtyInput::dispatch(const Layout& layout) {
+    InputEvent event;
+    while (decoder_.next(event)) {
+        if (event.kind == InputEvent::Kind::Key) {
+            keyboard::push(event.key);
+            continue;
+        }
+        if (!layout.fits && event.buttons != 0) continue;
+        int x = 0, y = 0;
+        mousePixels(layout, event.column, event.row, x, y);
+        mouse::report(event.buttons, x, y);
+    }
+}
+
+}  // namespace host::terminal

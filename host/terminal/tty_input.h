@@ -1,0 +1,35 @@
+#pragma once
+// The terminal's bytes into the machine: key words into the keyboard buffer, mouse
+// reports into the mouse driver, in screen pixels wherever the screen stands.
+#include <cstdint>
+
+#include "host/terminal/frame.h"
+#include "host/terminal/input_decoder.h"
+
+namespace host::terminal {
+
+class TtyInput {
+public:
+    explicit TtyInput(int fd) : fd_(fd) {}
+
+    // Takes every byte that has arrived, without waiting, and ends a sequence left
+    // incomplete for too long. False when the terminal has gone away (hang-up).
+    bool read(uint64_t nowMs);
+
+    // Keys go to the keyboard buffer (a full buffer loses them, as a PC's does); mouse
+    // reports go to the driver. While the screen is not shown (the terminal is too
+    // small) a click has nothing to land on, so only releases pass.
+    void dispatch(const Layout& layout);
+
+    // When the caller should look again although no byte comes.
+    bool holding() const { return decoder_.holding(); }
+    uint64_t deadline() const { return decoder_.deadline(); }
+
+    InputDecoder& decoder() { return decoder_; }
+
+private:
+    int fd_;
+    InputDecoder decoder_;
+};
+
+}  // namespace host::terminal

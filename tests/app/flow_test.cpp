@@ -1,0 +1,408 @@
+// The program from start to end: start-up, the issue loop and its branches, the two
+// messages, the keys that carry over from one screen to the next, run-time errors and
+// the shutdown.
+#include "app/flow.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "host/heap.h"
+#include "host/keyboard.h"
+#include "host/mouse.h"
+#include "reader_fixture.h"
+
+using host::scripted::rowAttrs;
+using host::scripted::rowText;
+using host::scripted::screenText;
+using input::KEY_DOWN;
+using input::KEY_END;
+using input::KEY_ENTER;
+using input::KEY_ESC;
+using input::KEY_HOME;
+
+namespace {
+
+constexpr size_t TITLETABLES = sizeof(app::TITLETYPE) + sizeof(app::TITLEINDEXTYPE) + sizeof(app::TITLEPROMPTTYPE);
+
+const std::string ISSUEHEADER = blanks(28) + "Quillory Selection Menu" + blanks(29);
+const std::string ARTICLEFOOTER = blanks(21) + "Select article/review you want to view" + blanks(21);
+
+// A line of a popup as the person sees it: the text from its column, on the white on
+// red interior between the double lines; the prompt is yellow on black.
+struct PopupLine {
+    int row, column;
+    std::string text;
+    bool prompt = false;
+};
+
+void expectPopup(int left, int top, int right, int bottom, const std::vector<PopupLine>& lines) {
+    const int inner = right - left - 1;
+    EXPECT_EQ(rowText(top, left, right), "╔" + rep(inner, "═") + "╗");
+    EXPECT_EQ(rowText(bottom, left, right), "╚" + rep(inner, "═") + "╝");
+    for (int row = top; row <= bottom; ++row) {
+        std::string text = blanks(inner), attrs = rep(inner, "4F");
+        for (const PopupLine& line : lines) {
+            if (line.row != row) continue;
+            const size_t at = static_cast<size_t>(line.column - left - 1);
+            text.replace(at, line.text.size(), line.text);
+            attrs.replace(2 * at, 2 * line.text.size(), rep(static_cast<int>(line.text.size()), line.prompt ? "0E" : "4F"));
+        }
+        const bool frame = row == top || row == bottom;
+        if (!frame) {
+            EXPECT_EQ(rowText(row, left, right), "║" + text + "║") << "row " << row;
+        }
+        EXPECT_EQ(rowAttrs(row, left, right), rep(inner + 2, "4F").replace(2, 2 * inner, frame ? rep(inner, "4F") : attrs))
+            << "row " << row;
+    }
+}
+
+// The issue menu's bar: the entry of `issue` in white on red on its row.
+void expectIssueBar(int row, int issue) {
+    const std::string entry = " Quillory #" + std::to_string(issue) + " ";
+    EXPECT_EQ(rowText(row, 26, 55), entry + blanks(30 - static_cast<int>(entry.size())));
+    EXPECT_EQ(rowAttrs(row, 26, 55), rep(30, "4F"));
+}
+
+std::string titled(const std::string& firstLine, int titles) {
+    std::string text = firstLine + "\r\n";
+    for (int k = 1; k <= titles; ++k) {
+        text += (k % 2 ? "~ Article " : "^ Review ") + std::to_string(k) + "\r\n";
+        text += "  Some words of entry " + std::to_string(k) + ".\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+class Reader : public ReaderFixture {};
+
+class ReaderWithMouse : public ReaderFixture {
+protected:
+    ReaderWithMouse() { withMouse = true; }
+};
+
+TEST_F(ReaderWithMouse, StartUpPreparesTheMachineBeforeTheOpeningScreen) {
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(rowText(25, 27, 52), " Press any key when ready ");
+    EXPECT_TRUE(input::MOUSEEVENTSON);
+    EXPECT_EQ(host::mouse::screenMask(), 0xFFFF);
+    EXPECT_EQ(host::mouse::cursorMask(), 0x7700);
+    EXPECT_EQ(host::video::border, 0);
+    EXPECT_FALSE(host::video::blink);
+    EXPECT_EQ(app::TITLEARRAY, nullptr);  // taken only after the opening screen
+}
+
+TEST_F(Reader, AfterTheOpeningScreenTheTablesAreTakenAndThePatternFillsTheScreen) {
+    machine.type("x");  // ends the opening screen; the issue menu searches for it in vain
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_NE(app::TITLEARRAY, nullptr);
+    EXPECT_NE(app::TITLEARRAYINDEX, nullptr);
+    EXPECT_NE(app::TITLEARRAYPROMPT, nullptr);
+    EXPECT_EQ(rowText(1), ISSUEHEADER);
+    for (int row : {2, 3, 4, 22, 23, 24}) EXPECT_EQ(rowText(row), PATTERNROW) << row;
+    EXPECT_EQ(rowAttrs(13, 1, 24), rep(24, "30"));
+    expectIssueBar(6, 1);
+}
+
+TEST_F(Reader, MissingFileMessage) {
+    struct Case {
+        std::vector<uint16_t> keys;
+        std::vector<PopupLine> lines;
+    };
+    const std::string board = "from the home BBS, Lantern Hollow, at 614-555-0142 HST.";
+    const std::string prompt = " Press any key/mouse button to continue ";
+    const Case cases[] = {
+        // Enter on the opening screen stays pending and opens the first issue at once.
+        {{KEY_ENTER},
+         {{10, 24, "Quillory #1, file name QEX-1.TXT"},
+          {11, 21, "was not found in the default directory."},
+          {12, 21, "A copy of Quillory #1 can be downloaded"},
+          {13, 13, board},
+          {15, 20, prompt, true}}},
+        // Home only ends the opening screen; End and Enter choose the last issue.
+        {{KEY_HOME, KEY_END, KEY_ENTER},
+         {{10, 23, "Quillory #22, file name QEX-22.TXT"},
+          {11, 21, "was not found in the default directory."},
+          {12, 20, "A copy of Quillory #22 can be downloaded"},
+          {13, 13, board},
+          {15, 20, prompt, true}}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        for (uint16_t key : c.keys) machine.key(key, 50);
+        EXPECT_EQ(runReader(), STILL_WAITING);
+        expectPopup(10, 8, 70, 17, c.lines);
+        EXPECT_EQ(rowText(1), ISSUEHEADER);  // the menu's rows stay around the message
+        EXPECT_EQ(rowText(9, 1, 9), rep(9, "░"));
+    }
+}
+
+TEST_F(Reader, EnterOnTheMissingFileMessageChoosesTheSameIssueAgain) {
+    // The second Enter ends the message without being taken, so the issue menu reads
+    // it and the message comes back; nothing is left in the keyboard.
+    machine.keys({KEY_ENTER, KEY_ENTER});
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(rowText(10, 24, 55), "Quillory #1, file name QEX-1.TXT");
+    EXPECT_FALSE(host::keyboard::waiting());
+
+    restart();
+    machine.keys({KEY_ENTER, KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(runReader(), 0);
+}
+
+TEST_F(Reader, NoIndexMessage) {
+    writeIssue(1, crlf({"Plain text without an index", "second line"}));
+    machine.key(KEY_ENTER);
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    expectPopup(3, 8, 77, 19,
+                {{10, 18, "Your copy of Quillory #1 does not contain the"},
+                 {11, 5, "indexes necessary to compile a menu of articles/reviews to select from."},
+                 {12, 9, "This reader will merely allow you to scroll through the entire"},
+                 {13, 6, "magazine without being able to select individual articles/reviews to"},
+                 {14, 14, "read. Updated copies of the Quillory magazines can be"},
+                 {15, 7, "downloaded from the home BBS, Lantern Hollow, at 614-555-0142 HST."},
+                 {17, 12, " Press any key/mouse button to continue loading magazine ", true}});
+    EXPECT_EQ(app::TOTALLINES, 0);  // loading waits for the key
+}
+
+TEST_F(Reader, FirstLineDecidesWhetherAnIssueIsIndexed) {
+    struct Case {
+        std::string firstLine;
+        bool indexed;
+    };
+    const Case cases[] = {
+        {"<>", true},  {"<>text", true}, {"<> QUILLORY", true}, {" <>", false},
+        {"<", false},  {"", false},      {"><", false},         {"\t<>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("first line '" + c.firstLine + "'");
+        restart();
+        writeIssue(1, titled(c.firstLine, 2));
+        machine.key(KEY_ENTER);
+        EXPECT_EQ(runReader(), STILL_WAITING);
+        if (c.indexed) {
+            EXPECT_EQ(rowText(25), ARTICLEFOOTER);
+            EXPECT_EQ(app::TOTALPICKS, 2);
+        } else {
+            EXPECT_EQ(rowText(10, 18, 62), "Your copy of Quillory #1 does not contain the");
+        }
+    }
+}
+
+TEST_F(Reader, AnEmptyFileIsUnindexedAndReadsAsOneBlankLine) {
+    writeIssue(1, "");
+    machine.keys({KEY_ENTER, KEY_ENTER});  // the second ends the message; the viewer drops it
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(app::TOTALLINES, 1);
+    EXPECT_EQ(rowText(1), blanks(34) + "Quillory #1" + blanks(35));
+    for (int row = 3; row <= 23; ++row) EXPECT_EQ(rowText(row, 2, 79), "│" + blanks(76) + "│") << row;
+}
+
+TEST_F(Reader, IndexedIssueWithoutTitlesIsReadFromItsFirstLine) {
+    writeIssue(2, crlf({"<>", "Only words here,", "and no title line."}));
+    machine.keys({KEY_ENTER, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(rowText(1), blanks(34) + "Quillory #2" + blanks(35));
+    EXPECT_EQ(rowText(3, 3, 20), "  <>" + blanks(14));
+    EXPECT_EQ(rowText(4, 3, 20), "  Only words here,");
+
+    // Leaving the viewer goes back to the issue menu, on the issue just read.
+    restart();
+    writeIssue(2, crlf({"<>", "Only words here,", "and no title line."}));
+    machine.keys({KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(rowText(1), ISSUEHEADER);
+    expectIssueBar(7, 2);
+    EXPECT_EQ(screenText().find("Unable to execute PickWindow"), std::string::npos);
+    EXPECT_EQ(app::S[1], nullptr);
+}
+
+TEST_F(Reader, LeavingTheArticleMenuReopensTheIssueMenuOnTheEntryNumber) {
+    struct Case {
+        int downs;
+        int barRow, issue;
+    };
+    const Case cases[] = {
+        {0, 6, 1},
+        {11, 17, 12},  // entry 12 highlighted: issue 12
+        {21, 20, 22},  // entry 22: the issue menu's last page
+        {29, 6, 1},    // entry 30: there is no issue 30, so the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downs);
+        restart();
+        writeIssue(1, titled("<>", 30));
+        machine.key(KEY_ENTER);
+        for (int i = 0; i < c.downs; ++i) machine.key(KEY_DOWN);
+        machine.key(KEY_ESC);
+        EXPECT_EQ(runReader(), STILL_WAITING);
+        EXPECT_EQ(rowText(1), ISSUEHEADER);
+        expectIssueBar(c.barRow, c.issue);
+    }
+}
+
+TEST_F(Reader, TheSameIssueIsReadAfreshOnEveryVisit) {
+    HookedHost hooked;
+    host::setBackend(&hooked);
+    writeIssue(1, titled("<>", 1));
+    int phase = 0;
+    hooked.onIdle = [&] {
+        const bool articleMenu = rowText(25) == ARTICLEFOOTER;
+        if (phase == 0 && articleMenu) phase = 1;
+        if (phase == 1 && rowText(1) == ISSUEHEADER) {
+            writeIssue(1, crlf({"<>", "^ A Different Title"}));
+            phase = 2;
+        }
+    };
+    hooked.key(KEY_ENTER).key(KEY_ESC, 200).key(KEY_ENTER, 200);
+    EXPECT_EQ(run([] { app::QUILLORY(); }), STILL_WAITING);
+    EXPECT_EQ(phase, 2);
+    EXPECT_EQ(rowText(25), ARTICLEFOOTER);
+    EXPECT_EQ(app::TOTALPICKS, 1);
+    EXPECT_EQ((*app::TITLEARRAY)[1].str(), " A Different Title ");
+    EXPECT_NE(screenText().find(" A Different Title "), std::string::npos);
+}
+
+TEST_F(Reader, ArticleMenuThatCannotBeShownGoesBackToTheIssueMenu) {
+    // Memory is taken away while the issue menu waits, so that the loaded issue
+    // leaves too little for the article menu's window, but enough to load.
+    std::vector<std::string> lines = {"<>"};
+    for (int k = 1; k <= 10; ++k) lines.push_back("~ " + std::string(50, 'a' + k) + " title " + std::to_string(k));
+    for (int k = 1; k <= 50; ++k) lines.push_back(std::string(70, '.'));
+    std::string file;
+    size_t stored = 0;
+    for (const std::string& line : lines) {
+        file += line + "\r\n";
+        stored += line.size() + 3;  // two blanks and the length byte
+    }
+    writeIssue(1, file);
+
+    HookedHost hooked;
+    host::setBackend(&hooked);
+    const size_t leftAfterLoading = 800;  // the window needs about twice that
+    void* taken = nullptr;
+    size_t takenSize = 0;
+    hooked.onIdle = [&] {
+        if (taken != nullptr || rowText(1) != ISSUEHEADER) return;
+        takenSize = host::heap::capacity() - TITLETABLES - stored - leftAfterLoading;
+        taken = host::heap::allocate(takenSize);
+        ASSERT_NE(taken, nullptr);
+    };
+    hooked.key(KEY_HOME).key(KEY_ENTER, 300);
+    EXPECT_EQ(run([] { app::QUILLORY(); }), STILL_WAITING);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(rowText(1), ISSUEHEADER);
+    expectIssueBar(6, 1);
+    EXPECT_EQ(app::STARTLINE, 0);
+    EXPECT_EQ(app::S[1], nullptr);
+    host::heap::release(taken, takenSize);
+}
+
+TEST_F(Reader, AnEntryThatIsNoReadableFileEndsTheProgramWithARunTimeError) {
+    struct Case {
+        const char* what;
+        void (*make)(const char* name);
+        int code;
+    };
+    const Case cases[] = {
+        {"directory", [](const char* name) { ::mkdir(name, 0755); }, 5},
+        {"link to nowhere", [](const char* name) { ASSERT_EQ(::symlink("nowhere", name), 0); }, 2},
+        {"named pipe", [](const char* name) { ::mkfifo(name, 0644); }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        c.make("QEX-3.TXT");
+        machine.keys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+        EXPECT_EQ(runReader(), c.code);
+        EXPECT_EQ(lastReport, "Runtime error 00" + std::to_string(c.code) + " at open QEX-3.TXT.");
+    }
+}
+
+TEST_F(Reader, TablesTheHeapCannotSupplyEndTheProgramWithError203) {
+    struct Case {
+        size_t capacity;
+        const char* location;
+    };
+    const Case cases[] = {
+        {sizeof(app::TITLETYPE) - 1, "TITLEARRAY"},
+        {sizeof(app::TITLETYPE) + 399, "TITLEARRAYINDEX"},
+        {sizeof(app::TITLETYPE) + 400 + 199, "TITLEARRAYPROMPT"},
+        {TITLETABLES + sizeof(app::QEXTYPE) - 1, "QEXPICK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        heapCapacity = c.capacity;
+        restart();
+        machine.key(KEY_ENTER);
+        EXPECT_EQ(runReader(), 203);
+        EXPECT_EQ(lastReport, std::string("Runtime error 203 at ") + c.location + ".");
+    }
+}
+
+TEST_F(Reader, IssueMenuWithoutRoomForItsWindowEndsTheProgram) {
+    // Nothing chosen yet, so the failed menu counts as left.
+    heapCapacity = TITLETABLES + sizeof(app::QEXTYPE) + 64;
+    restart();
+    machine.key(KEY_ENTER);
+    EXPECT_EQ(runReader(), 0);
+}
+
+TEST_F(Reader, ShutdownGivesTheMachineBack) {
+    struct Case {
+        const char* journey;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"Esc on the opening screen", {KEY_ESC}},
+        {"an indexed issue", {KEY_ENTER, KEY_ENTER, KEY_ESC, KEY_ESC, KEY_ESC}},
+        {"an issue without index", {KEY_HOME, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ESC, KEY_ESC}},
+        {"a missing issue", {KEY_HOME, KEY_END, KEY_ENTER, KEY_ESC}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journey);
+        restart();
+        writeIssue(1, titled("<>", 3));
+        writeIssue(2, crlf({"No index", "at all"}));
+        for (uint16_t key : c.keys) machine.key(key, 50);
+        EXPECT_EQ(runReader(), 0);
+        EXPECT_FALSE(host::keyboard::waiting());
+        EXPECT_EQ(host::heap::freeBytes(), host::heap::capacity());
+        EXPECT_EQ(app::TITLEARRAY, nullptr);
+        EXPECT_EQ(app::S[1], nullptr);
+        EXPECT_FALSE(host::video::cursorHidden());
+        EXPECT_EQ(host::video::cursorStart, 6);
+        EXPECT_EQ(host::video::cursorEnd, 7);
+        EXPECT_TRUE(host::video::blink);
+        for (int row = 1; row <= 25; ++row) {
+            EXPECT_EQ(rowText(row), blanks(80)) << row;
+            EXPECT_EQ(rowAttrs(row), rep(80, "07")) << row;
+        }
+    }
+}
+
+TEST_F(ReaderWithMouse, ContinueWaitPausesWhileAButtonIsStillDown) {
+    struct Case {
+        const char* what;
+        bool button;
+        uint64_t elapsed;
+    };
+    const Case cases[] = {{"key", false, 0}, {"button held", true, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        input::startMouse();
+        input::ENABLEEVENTHANDLING();
+        if (c.button) {
+            machine.mouse(1, 10, 10, 100);
+        } else {
+            machine.key(KEY_ENTER, 100);
+        }
+        ASSERT_EQ(run(app::continueWaitWithPause), RETURNED);
+        EXPECT_GE(machine.nowMs(), 100 + c.elapsed);
+        EXPECT_LT(machine.nowMs(), 100 + c.elapsed + 20);
+        EXPECT_EQ(host::keyboard::waiting(), !c.button);
+    }
+}

@@ -1,0 +1,305 @@
+# Helpers for end-to-end tests: a program in its own tmux server, keys in, the pane out.
+#
+# Source it from a test script:   . "$(dirname "$0")/lib.sh"
+# Each script gets the program under test as $1. A typical journey:
+#
+#   e2e_start -d "$dir" -- "$1"          # 80x25, TERM=xterm-256color
+#   e2e_wait_for "Press any key"
+#   e2e_keys Escape
+#   e2e_wait_exit; e2e_expect_rc 0
+#   e2e_assert_restored
+#   e2e_pass
+#
+# The program runs under a small wrapper that records `stty -g` before and after, the
+# program's pid, its exit code and its standard error, so a test can check that the
+# terminal came back as it was. One program at a time: e2e_stop ends it (and its tmux
+# server) so that the next e2e_start begins afresh. The server, its socket and the
+# scratch directory go away when the script ends.
+#
+# Rows and columns are numbered from 1, as a person counts them on the screen.
+# Every wait polls the pane and fails the test (showing the pane) after a timeout.
+
+set -u
+# The pane, tmux and these helpers all count in characters: a UTF-8 locale for all.
+export LC_ALL=C.UTF-8
+
+E2E_SOCKET="quillory-e2e-$$-${RANDOM}${RANDOM}"
+E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/quillory-e2e.XXXXXX")"
+E2E_TARGET="e2e:0.0"
+E2E_TIMEOUT="${E2E_TIMEOUT:-10}"  # seconds, for every wait
+E2E_RC=""
+E2E_PID=""
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+# Ends the program (if it still runs) and its tmux server; forgets what was recorded.
+e2e_stop() {
+    e2e_tmux kill-server >/dev/null 2>&1
+    rm -f "$E2E_TMP"/pid "$E2E_TMP"/rc "$E2E_TMP"/stty.* "$E2E_TMP"/stderr
+    E2E_RC=""
+    E2E_PID=""
+}
+
+# Ends the test as failed: the message, the pane as it is, the program's stderr.
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if e2e_tmux has-session -t e2e 2>/dev/null; then
+        echo "--- pane ---" >&2
+        e2e_tmux capture-pane -p -t "$E2E_TARGET" >&2
+        echo "------------" >&2
+    fi
+    if [ -s "$E2E_TMP/stderr" ]; then
+        echo "--- stderr ---" >&2
+        cat "$E2E_TMP/stderr" >&2
+        echo "--------------" >&2
+    fi
+    exit 1
+}
+
+e2e_pass() { echo "PASS: $(basename "$0")"; exit 0; }
+
+e2e_note() { echo "  - $*"; }
+
+# A fresh directory for the program to work in; prints its path.
+e2e_workdir() {
+    local dir
+    dir="$(mktemp -d "$E2E_TMP/work.XXXXXX")"
+    echo "$dir"
+}
+
+# e2e_start [-d DIR] [-t TERM] [-x COLUMNS] [-y ROWS] [-e NAME=VALUE]... -- PROGRAM ARGS...
+# Starts PROGRAM in a new tmux server, in a pane of exactly COLUMNS x ROWS (80x25),
+# with the given working directory (a fresh one by default), TERM (xterm-256color)
+# and extra environment. Returns once the program is running; E2E_PID is its pid.
+e2e_start() {
+    local dir="" term="xterm-256color" cols=80 rows=25
+    local -a envs=()
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            -d) dir="$2"; shift 2 ;;
+            -t) term="$2"; shift 2 ;;
+            -x) cols="$2"; shift 2 ;;
+            -y) rows="$2"; shift 2 ;;
+            -e) envs+=("$2"); shift 2 ;;
+            --) shift; break ;;
+            *) break ;;
+        esac
+    done
+    [ $# -gt 0 ] || e2e_fail "e2e_start: no program given"
+    [ -n "$dir" ] || dir="$(e2e_workdir)"
+    e2e_stop
+
+    local run="$E2E_TMP/run.sh" quoted="" word assignment
+    for word in "$@"; do quoted+=" $(printf '%q' "$word")"; done
+    {
+        echo "cd $(printf '%q' "$dir") || exit 1"
+        echo "export TERM=$(printf '%q' "$term")"
+        for assignment in ${envs[@]+"${envs[@]}"}; do
+            echo "export $(printf '%q' "$assignment")"
+        done
+        echo "stty -g > $E2E_TMP/stty.before"
+        # exec keeps the pid the one written, so signals reach the program itself
+        echo "sh -c 'echo \$\$ > $E2E_TMP/pid; exec \"\$@\"' program$quoted 2> $E2E_TMP/stderr"
+        echo "rc=\$?"
+        echo "stty -g > $E2E_TMP/stty.after"
+        echo "echo \$rc > $E2E_TMP/rc.part && mv $E2E_TMP/rc.part $E2E_TMP/rc"
+        # keep the pane, with the modes the program left, for the checks afterwards
+        echo "exec sleep 3600"
+    } > "$run"
+
+    e2e_tmux set-option -g status off \; \
+        set-option -g default-size "${cols}x${rows}" \; \
+        new-session -d -s e2e -x "$cols" -y "$rows" "bash $run" \
+        || e2e_fail "could not start tmux"
+    e2e_wait_file "$E2E_TMP/pid" || e2e_fail "the program did not start"
+    E2E_PID="$(cat "$E2E_TMP/pid")"
+}
+
+# Waits (polling) until a file exists and is not empty.
+e2e_wait_file() {
+    local file="$1" limit=$(( ${2:-$E2E_TIMEOUT} * 50 )) i=0
+    while [ ! -s "$file" ]; do
+        i=$((i + 1)); [ $i -le $limit ] || return 1
+        sleep 0.02
+    done
+}
+
+# Keys by tmux name (Escape, Up, C-NPage, F1, M-a, Enter, ...) or literal strings.
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+# A literal text, typed character by character.
+e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
+# Raw bytes given in hex: e2e_hex 1b 5b 41
+e2e_hex() { e2e_tmux send-keys -t "$E2E_TARGET" -H "$@"; }
+# Raw bytes given as a printf format: e2e_bytes '\033[<0;10;5M'
+e2e_bytes() {
+    local -a hex=()
+    local byte
+    for byte in $(printf "$1" | od -An -v -tx1); do hex+=("$byte"); done
+    e2e_hex "${hex[@]}"
+}
+# An SGR mouse report: e2e_mouse BUTTON COLUMN ROW [M|m]   (1-based terminal cell;
+# button 0 left, 1 middle, 2 right, +32 motion, 35 motion without buttons, 64/65 wheel;
+# M press or motion, m release)
+e2e_mouse() { e2e_bytes "\\033[<$1;$2;$3${4:-M}"; }
+
+# The pane as text, one line a row (trailing blanks removed by tmux).
+e2e_capture() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
+# The pane with colours and attributes as escape sequences.
+e2e_capture_e() { e2e_tmux capture-pane -p -e -t "$E2E_TARGET"; }
+# One row (1-based) of the pane as text.
+e2e_row() { e2e_capture | sed -n "${1}p"; }
+# The character at COLUMN ROW (1-based).
+e2e_char_at() { local line; line="$(e2e_row "$2")"; echo "${line:$(($1 - 1)):1}"; }
+# One row with its escape sequences.
+e2e_row_e() { e2e_capture_e | sed -n "${1}p"; }
+# The look of one cell (COLUMN ROW, 1-based) as the terminal holds it, from the escape
+# sequences of capture-pane -e: "fg=F bg=B" with F and B the SGR colour codes (39 and
+# 49 for the defaults, 38;5;N for the 256 colours), then any of bold, underline, blink,
+# reverse; "cleared" for a cell in the blank end of a row that tmux does not report.
+# Example: e2e_style_at 1 2   ->   fg=30 bg=46
+e2e_style_at() {
+    local want_col="$1" want_row="$2"
+    local fg=39 bg=49 bold="" underline="" blink="" reverse=""
+    local line rest params code row=0 col
+    local -a codes
+    while IFS= read -r line; do
+        row=$((row + 1)) col=0
+        rest="$line"
+        while [ -n "$rest" ]; do
+            if [[ "$rest" =~ ^$'\e'\[([0-9\;]*)m ]]; then
+                params="${BASH_REMATCH[1]}"
+                rest="${rest:${#BASH_REMATCH[0]}}"
+                IFS=';' read -r -a codes <<< "${params:-0}"
+                local i=0
+                while [ $i -lt ${#codes[@]} ]; do
+                    code="${codes[$i]:-0}"
+                    case "$code" in
+                        0) fg=39 bg=49 bold="" underline="" blink="" reverse="" ;;
+                        1) bold=" bold" ;;
+                        4) underline=" underline" ;;
+                        5) blink=" blink" ;;
+                        7) reverse=" reverse" ;;
+                        22) bold="" ;;
+                        24) underline="" ;;
+                        25) blink="" ;;
+                        27) reverse="" ;;
+                        3[0-79]|9[0-7]) fg="$code" ;;
+                        4[0-79]|10[0-7]) bg="$code" ;;
+                        38) fg="38;5;${codes[$((i + 2))]}"; i=$((i + 2)) ;;
+                        48) bg="48;5;${codes[$((i + 2))]}"; i=$((i + 2)) ;;
+                    esac
+                    i=$((i + 1))
+                done
+                continue
+            fi
+            if [[ "$rest" =~ ^$'\e' ]]; then rest="${rest:1}"; continue; fi
+            col=$((col + 1))
+            if [ $row -eq "$want_row" ] && [ $col -eq "$want_col" ]; then
+                echo "fg=$fg bg=$bg$bold$underline$blink$reverse"
+                return 0
+            fi
+            rest="${rest:1}"
+        done
+        [ $row -lt "$want_row" ] || break
+    done < <(e2e_capture_e)
+    # tmux leaves out the blanks that end a row when they were cleared rather than
+    # written, and with them their colours
+    echo "cleared"
+}
+
+# e2e_expect_style COLUMN ROW STYLE: the cell looks as e2e_style_at says.
+e2e_expect_style() {
+    local got
+    got="$(e2e_style_at "$1" "$2")"
+    [ "$got" = "$3" ] || e2e_fail "cell $1,$2 looks '$got', expected '$3'"
+}
+
+# e2e_expect_background COLUMN ROW CODE: the cell's background SGR code (44 blue, ...).
+e2e_expect_background() {
+    local got
+    got="$(e2e_style_at "$1" "$2")"
+    [[ " $got " == *" bg=$3 "* ]] || e2e_fail "cell $1,$2 looks '$got', expected bg=$3"
+}
+
+# A pane format value: e2e_flag alternate_on
+e2e_flag() { e2e_tmux display-message -p -t "$E2E_TARGET" "#{$1}"; }
+
+# Resizes the pane's window (the program sees SIGWINCH).
+e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+# e2e_wait_for TEXT [SECONDS]: until the pane shows TEXT (a fixed string).
+e2e_wait_for() {
+    local text="$1" limit=$(( ${2:-$E2E_TIMEOUT} * 50 )) i=0
+    until e2e_capture | grep -qF -- "$text"; do
+        i=$((i + 1)); [ $i -le $limit ] || e2e_fail "the pane never showed: $text"
+        sleep 0.02
+    done
+}
+
+# e2e_wait_row ROW TEXT [SECONDS]: until row ROW (1-based) reads exactly TEXT
+# (trailing blanks ignored).
+e2e_wait_row() {
+    local row="$1" text="$2" limit=$(( ${3:-$E2E_TIMEOUT} * 50 )) i=0
+    text="${text%"${text##*[! ]}"}"
+    until [ "$(e2e_row "$row")" = "$text" ]; do
+        i=$((i + 1))
+        [ $i -le $limit ] || e2e_fail "row $row never read: '$text' (it reads '$(e2e_row "$row")')"
+        sleep 0.02
+    done
+}
+
+# e2e_wait_gone TEXT [SECONDS]: until the pane no longer shows TEXT.
+e2e_wait_gone() {
+    local text="$1" limit=$(( ${2:-$E2E_TIMEOUT} * 50 )) i=0
+    while e2e_capture | grep -qF -- "$text"; do
+        i=$((i + 1)); [ $i -le $limit ] || e2e_fail "the pane still shows: $text"
+        sleep 0.02
+    done
+}
+
+# e2e_wait_flag NAME VALUE [SECONDS]: until a pane format value reads VALUE.
+e2e_wait_flag() {
+    local name="$1" value="$2" limit=$(( ${3:-$E2E_TIMEOUT} * 50 )) i=0
+    until [ "$(e2e_flag "$name")" = "$value" ]; do
+        i=$((i + 1)); [ $i -le $limit ] || e2e_fail "#{$name} never became $value"
+        sleep 0.02
+    done
+}
+
+# Waits for the program to end; E2E_RC holds its exit code (also printed).
+e2e_wait_exit() {
+    e2e_wait_file "$E2E_TMP/rc" "${1:-$E2E_TIMEOUT}" || e2e_fail "the program did not end"
+    E2E_RC="$(cat "$E2E_TMP/rc")"
+}
+
+e2e_running() { [ ! -e "$E2E_TMP/rc" ] && kill -0 "$E2E_PID" 2>/dev/null; }
+
+e2e_expect_rc() {
+    [ "$E2E_RC" = "$1" ] || e2e_fail "exit code $E2E_RC, expected $1"
+}
+
+# What the program wrote to standard error.
+e2e_stderr() { cat "$E2E_TMP/stderr" 2>/dev/null; }
+
+# Sends a signal to the program: e2e_signal TERM
+e2e_signal() { kill -s "$1" "$E2E_PID" || e2e_fail "could not send SIG$1"; }
+
+# After the program ended: the terminal is as it was before it started, the normal
+# screen back, mouse reporting off, the cursor visible, the same tty modes.
+e2e_assert_restored() {
+    [ -e "$E2E_TMP/rc" ] || e2e_fail "e2e_assert_restored: the program is still running"
+    [ "$(e2e_flag alternate_on)" = 0 ] || e2e_fail "still on the alternate screen"
+    [ "$(e2e_flag mouse_any_flag)" = 0 ] || e2e_fail "mouse reporting left on"
+    [ "$(e2e_flag cursor_flag)" = 1 ] || e2e_fail "cursor left hidden"
+    cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" \
+        || e2e_fail "tty modes changed: $(cat "$E2E_TMP/stty.before") -> $(cat "$E2E_TMP/stty.after")"
+}
+
+# The pane's terminal device, for writing to the screen behind the program's back.
+e2e_pane_tty() { e2e_flag pane_tty; }

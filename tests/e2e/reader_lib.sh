@@ -1,0 +1,59 @@
+# Helpers for the reader's journeys, on top of lib.sh.
+
+# The screens are checked by their glyphs, so the terminal and the program speak UTF-8.
+export LC_ALL=C.UTF-8
+
+# A work folder holding the sample issues; prints its path.
+reader_issues() {
+    local dir examples
+    examples="$(cd "$(dirname "$0")/../../examples" && pwd)"
+    dir="$(e2e_workdir)"
+    cp "$examples"/QEX-*.TXT "$dir"/
+    echo "$dir"
+}
+
+# reader_wait_prefix ROW TEXT [SECONDS]: until row ROW begins with TEXT.
+reader_wait_prefix() {
+    local row="$1" text="$2" limit=$(( ${3:-$E2E_TIMEOUT} * 50 )) i=0 line
+    while :; do
+        line="$(e2e_row "$row")"
+        [ "${line#"$text"}" != "$line" ] && return 0
+        i=$((i + 1))
+        [ $i -le $limit ] || e2e_fail "row $row never began with '$text' (it reads '$line')"
+        sleep 0.02
+    done
+}
+
+# The viewer's page row ROW (3 to 23) shows TEXT from its first column.
+reader_wait_page() { reader_wait_prefix "$1" "░│$2" "${3:-}"; }
+
+# reader_wait_bar ROW TEXT: until the entry TEXT on row ROW is under the bar (white on
+# red); the colours are read from the pane's escape sequences.
+reader_wait_bar() {
+    local row="$1" text="$2" limit=$(( E2E_TIMEOUT * 50 )) i=0 esc=$'\e'
+    until e2e_row_e "$row" | grep -qE "[[;]41m(${esc}\[[0-9;]*m)*$text"; do
+        i=$((i + 1))
+        [ $i -le $limit ] || e2e_fail "'$text' on row $row never came under the bar: $(e2e_row_e "$row" | cat -v)"
+        sleep 0.02
+    done
+}
+
+# A click of the left button (press and release) on a cell.
+reader_click() {
+    e2e_mouse 0 "$1" "$2" M
+    e2e_mouse 0 "$1" "$2" m
+}
+
+reader_right_click() {
+    e2e_mouse 2 "$1" "$2" M
+    e2e_mouse 2 "$1" "$2" m
+}
+
+# Ends the journey: the program quits with exit code 0 and gives the terminal back.
+reader_finish() {
+    e2e_wait_exit
+    e2e_expect_rc 0
+    e2e_assert_restored
+    [ -z "$(e2e_stderr)" ] || e2e_fail "unexpected output: $(e2e_stderr)"
+    e2e_pass
+}

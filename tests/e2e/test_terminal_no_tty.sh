@@ -1,0 +1,30 @@
+# Without a terminal on standard input or output the program refuses to start: one
+# line on standard error, exit code 1, and the terminal it does have left untouched.
+. "$(dirname "$0")/lib.sh"
+probe="$2"
+
+# how it is run                 the line expected on standard error
+cases='
+"$0" </dev/null    # probe: standard input is not a terminal
+set -o pipefail; "$0" | cat    # probe: standard output is not a terminal
+"$0" >/dev/null    # probe: standard output is not a terminal
+'
+while IFS='#' read -r command expected; do
+    [ -n "$command" ] || continue
+    command="${command%"${command##*[! ]}"}" expected="${expected# }"
+    e2e_start -- bash -c "$command" "$probe"
+    e2e_wait_exit; e2e_expect_rc 1
+    [ "$(e2e_stderr)" = "$expected" ] || e2e_fail "$command: standard error was '$(e2e_stderr)'"
+    [ -z "$(e2e_capture | tr -d '[:space:]')" ] || e2e_fail "$command: the screen was written"
+    e2e_assert_restored
+    e2e_note "$command: refused"
+done <<< "$cases"
+
+# And no terminal at all (as under a build system): the same refusal.
+"$probe" </dev/null >/dev/null 2>"$E2E_TMP/alone"
+rc=$?
+[ $rc = 1 ] || e2e_fail "without any terminal the exit code was $rc"
+[ "$(wc -l < "$E2E_TMP/alone")" = 1 ] || e2e_fail "not one line: $(cat "$E2E_TMP/alone")"
+e2e_note "no terminal at all: refused"
+
+e2e_pass

@@ -1,0 +1,142 @@
+// PC attributes as a terminal shows them, in each kind of terminal; and colour pairs
+// that give every combination its own number within what the terminal offers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <set>
+
+#include "host/terminal/colours.h"
+
+namespace {
+
+using host::terminal::ColourMode;
+using host::terminal::Look;
+
+// Terminal colours (ANSI order), for reading the table.
+enum { T_BLACK = 0, T_RED = 1, T_BROWN = 3, T_BLUE = 4, T_CYAN = 6, T_GREY = 7,
+       T_DARKGREY = 8, T_LIGHTRED = 9, T_YELLOW = 11, T_WHITE = 15 };
+
+Look colours(int fg, int bg, bool bold = false, bool blink = false) {
+    Look look;
+    look.foreground = fg;
+    look.background = bg;
+    look.bold = bold;
+    look.blink = blink;
+    return look;
+}
+
+Look mono(bool bold, bool underline, bool reverse, bool invisible = false, bool blink = false) {
+    Look look;
+    look.bold = bold;
+    look.underline = underline;
+    look.reverse = reverse;
+    look.invisible = invisible;
+    look.blink = blink;
+    return look;
+}
+
+struct Case {
+    ColourMode mode;
+    bool blink;
+    uint8_t attribute;
+    Look expected;
+};
+
+const Case CASES[] = {
+    // 16 colours, bright backgrounds: blue and red swap places, bit 7 is a background bit.
+    {ColourMode::Sixteen, false, 0x07, colours(T_GREY, T_BLACK)},
+    {ColourMode::Sixteen, false, 0x1F, colours(T_WHITE, T_BLUE)},
+    {ColourMode::Sixteen, false, 0x30, colours(T_BLACK, T_CYAN)},
+    {ColourMode::Sixteen, false, 0x4F, colours(T_WHITE, T_RED)},
+    {ColourMode::Sixteen, false, 0xE1, colours(T_BLUE, T_YELLOW)},
+    {ColourMode::Sixteen, false, 0x8C, colours(T_LIGHTRED, T_DARKGREY)},
+    // 16 colours, blinking: bit 7 blinks over the dark background.
+    {ColourMode::Sixteen, true, 0xE1, colours(T_BLUE, T_BROWN, false, true)},
+    {ColourMode::Sixteen, true, 0x8C, colours(T_LIGHTRED, T_BLACK, false, true)},
+    {ColourMode::Sixteen, true, 0x1F, colours(T_WHITE, T_BLUE)},
+    // 8 colours: bright foregrounds are bold, bright backgrounds fall back to dark.
+    {ColourMode::Eight, false, 0x1F, colours(T_GREY, T_BLUE, true)},
+    {ColourMode::Eight, false, 0xE1, colours(T_BLUE, T_BROWN)},
+    {ColourMode::Eight, false, 0x08, colours(T_BLACK, T_BLACK, true)},
+    {ColourMode::Eight, true, 0xE1, colours(T_BLUE, T_BROWN, false, true)},
+    // Monochrome: normal, bright, underline, reverse; black on black shows nothing.
+    {ColourMode::Monochrome, false, 0x07, mono(false, false, false)},
+    {ColourMode::Monochrome, false, 0x0F, mono(true, false, false)},
+    {ColourMode::Monochrome, false, 0x70, mono(false, false, true)},
+    {ColourMode::Monochrome, false, 0x01, mono(false, true, false)},
+    {ColourMode::Monochrome, false, 0x00, mono(false, false, false, true)},
+    {ColourMode::Monochrome, false, 0x88, mono(false, false, false, true)},
+    {ColourMode::Monochrome, false, 0x09, mono(false, true, false)},
+    {ColourMode::Monochrome, false, 0x1F, mono(true, false, false)},
+    {ColourMode::Monochrome, false, 0x7F, mono(false, false, true)},
+    {ColourMode::Monochrome, false, 0x30, mono(false, false, false)},
+    {ColourMode::Monochrome, false, 0x4E, mono(true, false, false)},
+    {ColourMode::Monochrome, true, 0x87, mono(false, false, false, false, true)},
+};
+
+const char* name(ColourMode mode) {
+    switch (mode) {
+        case ColourMode::Sixteen: return "16 colours";
+        case ColourMode::Eight: return "8 colours";
+        case ColourMode::Monochrome: return "monochrome";
+    }
+    return "?";
+}
+
+}  // namespace
+
+namespace host::terminal {
+void PrintTo(const Look& look, std::ostream* out) {
+    *out << "fg " << look.foreground << " bg " << look.background << (look.bold ? " bold" : "")
+         << (look.blink ? " blink" : "") << (look.reverse ? " reverse" : "")
+         << (look.underline ? " underline" : "") << (look.invisible ? " invisible" : "");
+}
+}  // namespace host::terminal
+
+namespace {
+
+TEST(TerminalColours, AttributesLookAsOnThePcDisplay) {
+    for (const Case& c : CASES) {
+        Look got = host::terminal::lookOf(c.attribute, c.mode, c.blink);
+        if (c.mode == ColourMode::Monochrome) got.foreground = 7, got.background = 0;
+        char label[64];
+        std::snprintf(label, sizeof label, "%s, blink %s, attribute %02X", name(c.mode),
+                      c.blink ? "on" : "off", c.attribute);
+        EXPECT_EQ(got, c.expected) << label;
+    }
+}
+
+TEST(TerminalColours, BorderIsItsColourAsABackground) {
+    EXPECT_EQ(host::terminal::borderLook(1, ColourMode::Sixteen).background, T_BLUE);
+    EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Sixteen).background, T_YELLOW);
+    EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Eight).background, T_BROWN);
+    EXPECT_EQ(host::terminal::borderLook(4, ColourMode::Monochrome), Look{});
+}
+
+// Every foreground/background combination gets its own pair, all within the pairs
+// the terminal has; pair 0 is light grey on black exactly when it has to be used.
+TEST(TerminalColours, PairsAreDistinctAndFit) {
+    struct Terminal { ColourMode mode; int pairs; bool pairZeroUsed; };
+    const Terminal terminals[] = {
+        {ColourMode::Sixteen, 65536, false},  // xterm-256color, tmux-256color
+        {ColourMode::Sixteen, 256, true},     // 16 colours in 256 pairs
+        {ColourMode::Eight, 64, true},        // the Linux console
+    };
+    for (const Terminal& terminal : terminals) {
+        const auto plan = host::terminal::planPairs(terminal.mode, terminal.pairs);
+        EXPECT_EQ(plan.pairZeroUsed, terminal.pairZeroUsed) << terminal.pairs;
+        std::set<int> used;
+        for (int fg = 0; fg < plan.colours; ++fg) {
+            for (int bg = 0; bg < plan.colours; ++bg) {
+                const int pair = host::terminal::pairNumber(plan, fg, bg);
+                EXPECT_GE(pair, terminal.pairZeroUsed ? 0 : 1);
+                EXPECT_LT(pair, terminal.pairs);
+                EXPECT_TRUE(used.insert(pair).second) << "pair " << pair << " twice";
+            }
+        }
+        EXPECT_EQ(host::terminal::pairNumber(plan, T_GREY, T_BLACK) == 0, terminal.pairZeroUsed);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The frame the terminal shows: the mouse pointer laid over its cell by the two masks
+// (never into display memory), the cursor from its scan lines, and where the screen
+// stands in a terminal of any size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/terminal/frame.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using host::terminal::CursorShape;
+using host::terminal::Frame;
+
+class TerminalFrame : public HostFixture {
+protected:
+    TerminalFrame() { withMouse = true; }
+    Frame frame;
+};
+
+TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
+    struct Masks { uint16_t screen, cursor; host::Cell shown; };
+    const Masks cases[] = {
+        {0xFFFF, 0x7700, {'A', 0x68}},  // the reader's: the colours' low bits inverted
+        {0x00FF, 0x7000, {'A', 0x70}},  // a new attribute, the character kept
+        {0x0000, 0x4F18, {0x18, 0x4F}}, // a cell of its own
+    };
+    const host::Cell under{'A', 0x1F};
+    const int index = 4 * host::SCREEN_COLUMNS + 9;  // column 10, row 5
+    host::video::put(index, under);
+    ASSERT_TRUE(host::mouse::resetDriver());
+    host::mouse::setPosition(9 * 8, 4 * 8);
+    host::mouse::show();
+    for (const Masks& masks : cases) {
+        host::mouse::setTextCursor(masks.screen, masks.cursor);
+        host::terminal::composeFrame(frame);
+        EXPECT_EQ(frame.cells[index], masks.shown) << std::hex << masks.screen << " " << masks.cursor;
+        EXPECT_EQ(host::video::cells[index], under);
+    }
+    host::mouse::hide();
+    host::terminal::composeFrame(frame);
+    EXPECT_TRUE(std::equal(std::begin(frame.cells), std::end(frame.cells), host::video::cells));
+}
+
+TEST_F(TerminalFrame, CarriesCursorBlinkAndBorder) {
+    host::video::cursorColumn = 3;
+    host::video::cursorRow = 7;
+    host::video::blink = false;
+    host::video::border = 0x1E;  // only the colour counts
+    host::terminal::composeFrame(frame);
+    EXPECT_TRUE(frame.cursor.visible);
+    EXPECT_EQ(frame.cursor.column, 3);
+    EXPECT_EQ(frame.cursor.row, 7);
+    EXPECT_EQ(frame.cursor.shape, CursorShape::Underline);
+    EXPECT_FALSE(frame.blink);
+    EXPECT_EQ(frame.border, 0x0E);
+}
+
+TEST(TerminalCursor, ShapeAndVisibilityFromScanLines) {
+    struct Case { int column, row; uint8_t start, end; bool mono; bool visible; CursorShape shape; };
+    const Case cases[] = {
+        {0, 0, 6, 7, false, true, CursorShape::Underline},    // colour's standard
+        {0, 0, 12, 13, true, true, CursorShape::Underline},   // monochrome's standard
+        {0, 0, 0, 7, false, true, CursorShape::Block},
+        {0, 0, 4, 7, false, true, CursorShape::Block},        // half a cell is a block
+        {0, 0, 0, 13, true, true, CursorShape::Block},
+        {0, 0, 7, 6, false, true, CursorShape::Block},        // split in two: a block
+        {0, 0, 0x20, 0, false, false, CursorShape::Block},    // hidden
+        {0, 0, 0x26, 7, false, false, CursorShape::Underline},
+        {79, 24, 6, 7, false, true, CursorShape::Underline},
+        {80, 0, 6, 7, false, false, CursorShape::Underline},  // off the screen
+        {0, 25, 6, 7, false, false, CursorShape::Underline},
+    };
+    for (const Case& c : cases) {
+        const auto look = host::terminal::cursorLookOf(c.column, c.row, c.start, c.end, c.mono);
+        EXPECT_EQ(look.visible, c.visible) << int(c.start) << "-" << int(c.end) << " at " << c.column << "," << c.row;
+        if (c.visible) {
+            EXPECT_EQ(look.shape, c.shape) << int(c.start) << "-" << int(c.end);
+        }
+    }
+    EXPECT_EQ(host::terminal::cursorStyleNumber(CursorShape::Block), 1);
+    EXPECT_EQ(host::terminal::cursorStyleNumber(CursorShape::Underline), 3);
+}
+
+TEST(TerminalLayout, ScreenCentredOrNotice) {
+    struct Case { int columns, rows; bool fits; int left, top; };
+    const Case cases[] = {
+        {80, 25, true, 0, 0},   {100, 40, true, 10, 7}, {81, 26, true, 0, 0},
+        {201, 60, true, 60, 17}, {79, 25, false, 0, 0}, {80, 24, false, 0, 0},
+        {1, 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto layout = host::terminal::layoutFor(c.columns, c.rows);
+        EXPECT_EQ(layout.fits, c.fits) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.left, c.left) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.top, c.top) << c.columns << "x" << c.rows;
+    }
+    const auto small = host::terminal::layoutFor(60, 20);
+    EXPECT_EQ(host::terminal::noticeText(small, false),
+              L"The terminal must be at least 80\u00D725; it is 60\u00D720.");
+    EXPECT_EQ(host::terminal::noticeText(small, true), L"The terminal must be at least 80x25; it is 60x20.");
+}
+
+TEST(TerminalLayout, MouseCellsToScreenPixels) {
+    struct Case { int column, row, x, y; };
+    const Case cases[] = {
+        {11, 8, 0, 0},      // the screen's upper left in a 100x40 terminal
+        {90, 32, 632, 192}, // its lower right
+        {50, 3, 312, 0},    // in the border above: held at the top row
+        {1, 1, 0, 0},
+        {100, 40, 632, 192},
+    };
+    const auto layout = host::terminal::layoutFor(100, 40);
+    for (const Case& c : cases) {
+        int x = -1, y = -1;
+        host::terminal::mousePixels(layout, c.column, c.row, x, y);
+        EXPECT_EQ(x, c.x) << c.column << "," << c.row;
+        EXPECT_EQ(y, c.y) << c.column << "," << c.row;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The terminal's bytes into the machine: through a pipe standing in for the tty, the
+// keys land in the keyboard buffer and the mouse in the driver, relative to where the
+// screen stands; a lone Esc waits for its quiet time; a hang-up is noticed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "host/terminal/mouse_terminals.h"
+#include "host/terminal/tty_input.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using host::terminal::TtyInput;
+
+class TerminalInput : public HostFixture {
+protected:
+    TerminalInput() { withMouse = true; }
+
+    void SetUp() override {
+        HostFixture::SetUp();
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_TRUE(host::mouse::resetDriver());
+    }
+    void TearDown() override {
+        close(ends[0]);
+        if (ends[1] >= 0) close(ends[1]);
+        HostFixture::TearDown();
+    }
+
+    void send(const std::string& bytes) {
+        ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    int ends[2] = {-1, -1};
+};
+
+TEST_F(TerminalInput, KeysReachTheKeyboardBuffer) {
+    TtyInput tty(ends[0]);
+    send("\x1b[Aa\x1b[6;5~");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_EQ(host::keyboard::take(), 0x4800);
+    EXPECT_EQ(host::keyboard::take(), 0x1E61);
+    EXPECT_EQ(host::keyboard::take(), 0x7600);
+    EXPECT_FALSE(host::keyboard::waiting());
+}
+
+TEST_F(TerminalInput, LoneEscIsTheEscKeyAfterItsQuietTime) {
+    TtyInput tty(ends[0]);
+    send("\x1b");
+    ASSERT_TRUE(tty.read(100));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_FALSE(host::keyboard::waiting());
+    ASSERT_TRUE(tty.holding());
+    ASSERT_TRUE(tty.read(tty.deadline()));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_EQ(host::keyboard::take(), 0x011B);
+}
+
+TEST_F(TerminalInput, MouseIsRelativeToTheScreen) {
+    TtyInput tty(ends[0]);
+    send("\x1b[<0;12;10M");  // terminal cell 12,10 is screen cell 2,3 in a 100x40 terminal
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(100, 40));
+    host::mouse::deliver();
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    host::mouse::state(x, y, buttons);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(x, 1 * 8);
+    EXPECT_EQ(y, 2 * 8);
+}
+
+// With the notice up there is no screen to click on, but a release must still come
+// through, or a button held when the terminal shrank would stay down for ever.
+TEST_F(TerminalInput, WithoutTheScreenOnlyReleasesPass) {
+    TtyInput tty(ends[0]);
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    send("\x1b[<0;5;5M");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    host::mouse::deliver();
+    host::mouse::state(x, y, buttons);
+    ASSERT_EQ(buttons, 1);
+
+    const auto small = host::terminal::layoutFor(60, 20);
+    send("\x1b[<2;6;6M");  // the right button as well: dropped
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(small);
+    EXPECT_FALSE(host::mouse::reportsPending());
+    send("\x1b[<0;6;6m\x1b[<2;6;6m");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(small);
+    while (host::mouse::deliver()) {
+    }
+    host::mouse::state(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+}
+
+// A terminal that went away reads as end of file; the host must end rather than spin.
+TEST_F(TerminalInput, HangUpIsNoticed) {
+    TtyInput tty(ends[0]);
+    send("q");
+    close(ends[1]);
+    ends[1] = -1;
+    EXPECT_FALSE(tty.read(0));
+}
+
+TEST(TerminalTypes, WhichReportTheMouse) {
+    struct Case { const char* type; bool mouse; };
+    const Case cases[] = {
+        {"xterm-256color", true}, {"xterm", true}, {"tmux-256color", true},
+        {"screen-256color", true}, {"screen", true}, {"rxvt-unicode-256color", true},
+        {"st-256color", true}, {"linux", false}, {"vt100", false}, {"dumb", false},
+        {"", false}, {nullptr, false}, {"sterm", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::terminal::terminalHasMouse(c.type), c.mouse) << (c.type ? c.type : "(unset)");
+    }
+}
+
+}  // namespace
