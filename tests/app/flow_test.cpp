@@ -84,6 +84,11 @@ protected:
 };
 
 TEST_F(ReaderWithMouse, StartUpPreparesTheMachineBeforeTheOpeningScreen) {
+    // The machine as the program finds it: no mouse events, a coloured border, the
+    // driver's own text cursor.
+    input::resetMouse();
+    host::video::border = 5;
+    host::mouse::setTextCursor(0, 0);
     EXPECT_EQ(runReader(), STILL_WAITING);
     EXPECT_EQ(rowText(25, 27, 52), " Press any key when ready ");
     EXPECT_TRUE(input::MOUSEEVENTSON);
@@ -298,6 +303,22 @@ TEST_F(Reader, ArticleMenuThatCannotBeShownGoesBackToTheIssueMenu) {
     EXPECT_EQ(app::STARTLINE, 0);
     EXPECT_EQ(app::S[1], nullptr);
     host::heap::release(taken, takenSize);
+}
+
+TEST_F(Reader, AnIssueTooBigForMemoryLeadsBackToTheIssueMenu) {
+    // Room for the menus, not for the issue: the loader stops with its message, and
+    // the key that ends it moves the issue menu's bar from the issue just tried.
+    heapCapacity = TITLETABLES + sizeof(app::QEXTYPE) + 2000;
+    restart();
+    std::string file = "<>\r\n~ Far too long\r\n";
+    for (int k = 0; k < 100; ++k) file += std::string(70, 'x') + "\r\n";
+    writeIssue(1, file);
+    machine.key(KEY_HOME).key(KEY_ENTER, 50).key(KEY_DOWN, 50);
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(rowText(1), ISSUEHEADER);
+    expectIssueBar(7, 2);
+    EXPECT_TRUE(app::NOTENOUGHMEMORY);
+    EXPECT_EQ(app::S[1], nullptr);
 }
 
 TEST_F(Reader, AnEntryThatIsNoReadableFileEndsTheProgramWithARunTimeError) {
