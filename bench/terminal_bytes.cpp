@@ -57,7 +57,8 @@ public:
 
     // Waits until everything written so far has arrived; returns its size and forgets it.
     size_t take() {
-        [[maybe_unused]] const ssize_t written = write(slave_, END_OF_FRAME.data(), END_OF_FRAME.size());
+        [[maybe_unused]] const ssize_t written =
+            write(slave_, END_OF_FRAME.data(), END_OF_FRAME.size());
         std::unique_lock lock(mutex_);
         arrived_.wait(lock, [this] { return std::string_view(received_).ends_with(END_OF_FRAME); });
         const size_t count = received_.size() - END_OF_FRAME.size();
@@ -145,6 +146,8 @@ struct Rendering {
     Pty pty;
     CursesScreen screen;
     Frame frame;
+    Cell before[host::SCREEN_CELLS] = {};
+    size_t cellsChanged = 0;  // over every measured frame, for judging the bytes
     explicit Rendering(const char* terminalType) {
         CursesScreen::Options options;
         options.terminalType = terminalType;
@@ -152,29 +155,35 @@ struct Rendering {
         fillPattern(frame);
     }
     size_t draw() {
+        for (int cell = 0; cell < host::SCREEN_CELLS; ++cell) {
+            cellsChanged += frame.cells[cell] == before[cell] ? 0 : 1;
+            before[cell] = frame.cells[cell];
+        }
         screen.draw(frame);
         return pty.take();
     }
 };
 
-void report(benchmark::State& state, size_t bytes, size_t frames) {
-    state.counters["bytes_per_frame"] =
-        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(frames ? frames : 1));
+void report(benchmark::State& state, size_t bytes, size_t frames, size_t cellsChanged) {
+    const double count = static_cast<double>(frames ? frames : 1);
+    state.counters["bytes_per_frame"] = benchmark::Counter(static_cast<double>(bytes) / count);
+    state.counters["cells_changed"] = benchmark::Counter(static_cast<double>(cellsChanged) / count);
 }
 
 void BM_FirstPaint(benchmark::State& state, const char* terminalType) {
     useUtf8Locale();
-    size_t bytes = 0, frames = 0;
+    size_t bytes = 0, frames = 0, cells = 0;
     for (auto _ : state) {
         Rendering rendering(terminalType);
         bytes += rendering.draw();
         ++frames;
         state.PauseTiming();
+        cells += rendering.cellsChanged;
         rendering.screen.close();
         rendering.pty.take();
         state.ResumeTiming();
     }
-    report(state, bytes, frames);
+    report(state, bytes, frames, cells);
 }
 
 void BM_NewPage(benchmark::State& state, const char* terminalType) {
@@ -182,6 +191,7 @@ void BM_NewPage(benchmark::State& state, const char* terminalType) {
     Rendering rendering(terminalType);
     drawPage(rendering.frame, 1);
     rendering.draw();
+    rendering.cellsChanged = 0;
     size_t bytes = 0, frames = 0;
     int page = 0;
     for (auto _ : state) {
@@ -189,7 +199,7 @@ void BM_NewPage(benchmark::State& state, const char* terminalType) {
         bytes += rendering.draw();
         ++frames;
     }
-    report(state, bytes, frames);
+    report(state, bytes, frames, rendering.cellsChanged);
 }
 
 void BM_ScrollOneLine(benchmark::State& state, const char* terminalType) {
@@ -198,13 +208,14 @@ void BM_ScrollOneLine(benchmark::State& state, const char* terminalType) {
     int first = 1;
     drawPage(rendering.frame, first);
     rendering.draw();
+    rendering.cellsChanged = 0;
     size_t bytes = 0, frames = 0;
     for (auto _ : state) {
         drawPage(rendering.frame, ++first);
         bytes += rendering.draw();
         ++frames;
     }
-    report(state, bytes, frames);
+    report(state, bytes, frames, rendering.cellsChanged);
 }
 
 void BM_BarMove(benchmark::State& state, const char* terminalType) {
@@ -213,13 +224,16 @@ void BM_BarMove(benchmark::State& state, const char* terminalType) {
     int bar = 0;
     drawList(rendering.frame, bar);
     rendering.draw();
+    rendering.cellsChanged = 0;
     size_t bytes = 0, frames = 0;
     for (auto _ : state) {
         bar = (bar + 1) % 20;
         if (bar == 0) {  // wrapping round is a jump, not a move: set it up unmeasured
             state.PauseTiming();
             drawList(rendering.frame, bar);
+            const size_t counted = rendering.cellsChanged;
             rendering.draw();
+            rendering.cellsChanged = counted;
             bar = 1;
             state.ResumeTiming();
         }
@@ -227,7 +241,7 @@ void BM_BarMove(benchmark::State& state, const char* terminalType) {
         bytes += rendering.draw();
         ++frames;
     }
-    report(state, bytes, frames);
+    report(state, bytes, frames, rendering.cellsChanged);
 }
 
 }  // namespace

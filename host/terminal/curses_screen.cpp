@@ -72,7 +72,18 @@ bool CursesScreen::open(FILE* out, FILE* in, const Options& options) {
     screen_ = screen;
     outFd_ = fileno(out);
     set_term(screen);
+    takeTerminal();
+    loadGlyphs();
+    setUpColours(options.monochrome);
+    hasCursorStyle_ = !capability("Ss").empty();
+    buildLooks(true);
+    layout_ = layoutFor(COLS, LINES);
+    repaint_ = clearTerminal_ = true;
+    shownStyle_ = -1;
+    return true;
+}
 
+void CursesScreen::takeTerminal() {
     raw();
     noecho();
     nonl();
@@ -83,36 +94,33 @@ bool CursesScreen::open(FILE* out, FILE* in, const Options& options) {
     idlok(stdscr, TRUE);  // lets ncurses scroll a moved block of rows
     leaveok(stdscr, TRUE);
     curs_set(0);
+}
 
+void CursesScreen::loadGlyphs() {
     ascii_ = !localeIsUtf8();
     for (int byte = 0; byte < 256; ++byte) {
         const auto value = static_cast<uint8_t>(byte);
         glyphs_[byte] = ascii_ ? static_cast<wchar_t>(cp437::utf8(value, true)[0])
                                : static_cast<wchar_t>(cp437::glyph(value));
     }
+}
 
+void CursesScreen::setUpColours(bool monochrome) {
     mode_ = ColourMode::Monochrome;
-    if (!options.monochrome && has_colors() && start_color() == OK && COLORS >= 8) {
-        mode_ = COLORS >= 16 ? ColourMode::Sixteen : ColourMode::Eight;
-        pairs_ = planPairs(mode_, COLOR_PAIRS);
-        if (pairs_.pairZeroUsed) {
-            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        } else {
-            use_default_colors();
-        }
-        for (int foreground = 0; foreground < pairs_.colours; ++foreground) {
-            for (int background = 0; background < pairs_.colours; ++background) {
-                const int pair = pairNumber(pairs_, foreground, background);
-                if (pair != 0) init_extended_pair(pair, foreground, background);
-            }
+    if (monochrome || !has_colors() || start_color() != OK || COLORS < 8) return;
+    mode_ = COLORS >= 16 ? ColourMode::Sixteen : ColourMode::Eight;
+    pairs_ = planPairs(mode_, COLOR_PAIRS);
+    if (pairs_.pairZeroUsed) {
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    } else {
+        use_default_colors();  // without it tmux and screen get each first paint twice
+    }
+    for (int foreground = 0; foreground < pairs_.colours; ++foreground) {
+        for (int background = 0; background < pairs_.colours; ++background) {
+            const int pair = pairNumber(pairs_, foreground, background);
+            if (pair != 0) init_extended_pair(pair, foreground, background);
         }
     }
-    hasCursorStyle_ = !capability("Ss").empty();
-    buildLooks(true);
-    layout_ = layoutFor(COLS, LINES);
-    repaint_ = clearTerminal_ = true;
-    shownStyle_ = -1;
-    return true;
 }
 
 void CursesScreen::close() {
@@ -148,12 +156,14 @@ void CursesScreen::invalidate() { repaint_ = clearTerminal_ = true; }
 
 void CursesScreen::leave() {
     if (screen_ == nullptr) return;
+    set_term(asScreen(screen_));
     if (hasCursorStyle_ && shownStyle_ >= 0) sendDirect(outFd_, "\033[0 q");
     endwin();
 }
 
 void CursesScreen::resume() {
     if (screen_ == nullptr) return;
+    set_term(asScreen(screen_));
     refresh();  // curses' way back: program modes, the alternate screen, the cursor
     shownStyle_ = -1;
     invalidate();
@@ -235,8 +245,9 @@ void CursesScreen::draw(const Frame& frame) {
     }
     if (layout_.fits) {
         for (int row = 0; row < SCREEN_ROWS; ++row) {
-            const Cell* now = frame.cells + row * SCREEN_COLUMNS;
-            if (allRows || !std::equal(now, now + SCREEN_COLUMNS, shown_ + row * SCREEN_COLUMNS)) {
+            const size_t first = static_cast<size_t>(row) * SCREEN_COLUMNS;
+            if (allRows || std::memcmp(frame.cells + first, shown_ + first,
+                                       sizeof(Cell) * SCREEN_COLUMNS) != 0) {
                 drawRow(frame, row);
                 changed = true;
             }

@@ -53,6 +53,9 @@ public:
     std::string restoreSequence() const;
 
 private:
+    void takeTerminal();
+    void loadGlyphs();
+    void setUpColours(bool monochrome);
     void buildLooks(bool blink);
     void repaintAll(const Frame& frame);
     void drawRow(const Frame& frame, int row);

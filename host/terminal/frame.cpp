@@ -1,13 +1,15 @@
 #include "host/terminal/frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/mouse.h"
 
 namespace host::terminal {
 
 void composeFrame(Frame& frame) {
-    std::copy(std::begin(video::cells), std::end(video::cells), frame.cells);
+    static_assert(sizeof(Cell) == 2, "cells are copied as bytes");
+    std::memcpy(frame.cells, video::cells, sizeof frame.cells);
     if (mouse::cursorShown()) {
         Cell& cell = frame.cells[std::clamp(mouse::cursorCell(), 0, SCREEN_CELLS - 1)];
         const uint16_t word = static_cast<uint16_t>(cell.attr << 8 | cell.ch);

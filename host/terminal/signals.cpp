@@ -91,6 +91,7 @@ void install(int tty, const termios& modes) {
 void setRestoreBytes(std::string_view bytes) {
     restoreLength.store(0);
     const size_t length = std::min(bytes.size(), sizeof restoreBytes);
+    if (length == 0) return;
     std::memcpy(restoreBytes, bytes.data(), length);
     restoreLength.store(length);
 }
@@ -98,10 +99,15 @@ void setRestoreBytes(std::string_view bytes) {
 int wakeDescriptor() { return wakePipe[0]; }
 
 unsigned takeNoted() {
+    if (noted.load() == 0) return 0;  // the common case costs no system call
+    drainWake();
+    return noted.exchange(0);
+}
+
+void drainWake() {
     char drain[64];
     while (wakePipe[0] >= 0 && read(wakePipe[0], drain, sizeof drain) > 0) {
     }
-    return noted.exchange(0);
 }
 
 }  // namespace host::terminal::signals

@@ -26,5 +26,8 @@ int wakeDescriptor();
 enum : unsigned { SUSPEND = 1, CONTINUE = 2, RESIZE = 4 };
 // The signals noted since the last call, as the bits above; empties the self-pipe.
 unsigned takeNoted();
+// Empties the self-pipe; for a wait that found it readable (a byte can arrive just
+// after takeNoted looked, and must not keep waking every wait that follows).
+void drainWake();
 
 }  // namespace host::terminal::signals

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <string>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -46,9 +47,15 @@ void writeTerminal(std::string_view bytes) {
     }
 }
 
-int complain(const char* problem) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem);
+int complain(const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem.c_str());
     return 1;
+}
+
+std::string unknownTerminal() {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal is not known";
+    return std::string("the terminal type '") + type + "' is not known";
 }
 
 class TerminalBackend final : public Backend {
@@ -101,7 +108,9 @@ public:
             wait = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, wait));
         }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
-        poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
+        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, wait) > 0 && (fds[1].revents & POLLIN)) {
+            signals::drainWake();
+        }
         pump();
     }
 
@@ -196,7 +205,7 @@ int run(int (*program)()) {
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return complain("cannot read the terminal's modes");
     signals::install(STDOUT_FILENO, modes);
     std::setlocale(LC_ALL, "");
-    if (!machine.start(modes)) return complain("the terminal type ($TERM) is not known");
+    if (!machine.start(modes)) return complain(unknownTerminal());
 
     video::reset(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY);
     keyboard::reset();

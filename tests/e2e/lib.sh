@@ -1,7 +1,8 @@
 # Helpers for end-to-end tests: a program in its own tmux server, keys in, the pane out.
 #
 # Source it from a test script:   . "$(dirname "$0")/lib.sh"
-# Each script gets the program under test as $1. A typical journey:
+# Each script gets the reader as $1 and the terminal host's probe program as $2.
+# A typical journey:
 #
 #   e2e_start -d "$dir" -- "$1"          # 80x25, TERM=xterm-256color
 #   e2e_wait_for "Press any key"
@@ -213,18 +214,26 @@ e2e_style_at() {
     echo "cleared"
 }
 
-# e2e_expect_style COLUMN ROW STYLE: the cell looks as e2e_style_at says.
+# e2e_expect_style COLUMN ROW STYLE [SECONDS]: until the cell looks as e2e_style_at
+# says (a frame may still be on its way when the text before it shows).
 e2e_expect_style() {
-    local got
-    got="$(e2e_style_at "$1" "$2")"
-    [ "$got" = "$3" ] || e2e_fail "cell $1,$2 looks '$got', expected '$3'"
+    local limit=$(( ${4:-$E2E_TIMEOUT} * 50 )) i=0
+    until [ "$(e2e_style_at "$1" "$2")" = "$3" ]; do
+        i=$((i + 1))
+        [ $i -le $limit ] || e2e_fail "cell $1,$2 looks '$(e2e_style_at "$1" "$2")', expected '$3'"
+        sleep 0.02
+    done
 }
 
-# e2e_expect_background COLUMN ROW CODE: the cell's background SGR code (44 blue, ...).
+# e2e_expect_background COLUMN ROW CODE [SECONDS]: until the cell's background SGR
+# code is CODE (44 blue, ...), whatever its foreground.
 e2e_expect_background() {
-    local got
-    got="$(e2e_style_at "$1" "$2")"
-    [[ " $got " == *" bg=$3 "* ]] || e2e_fail "cell $1,$2 looks '$got', expected bg=$3"
+    local limit=$(( ${4:-$E2E_TIMEOUT} * 50 )) i=0
+    until [[ " $(e2e_style_at "$1" "$2") " == *" bg=$3 "* ]]; do
+        i=$((i + 1))
+        [ $i -le $limit ] || e2e_fail "cell $1,$2 looks '$(e2e_style_at "$1" "$2")', expected bg=$3"
+        sleep 0.02
+    done
 }
 
 # A pane format value: e2e_flag alternate_on

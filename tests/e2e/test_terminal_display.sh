@@ -60,10 +60,29 @@ e2e_keys Escape
 e2e_wait_exit; e2e_expect_rc 0
 e2e_note "an empty NO_COLOR keeps the colours"
 
+# Every byte is drawn as its code page 437 glyph, the control range included: nothing
+# in a cell reaches the terminal as a control. Rows 5 to 8 hold bytes 00 to FF.
+e2e_start -- "$probe"
+e2e_wait_for "key=0000"
+expected=(
+    ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !"#$%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNO'
+    'PQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ'
+    'áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩'
+    "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ $(printf '░%.0s' $(seq 64))"
+)
+for i in 0 1 2 3; do
+    row=$((5 + i))
+    e2e_wait_row $row "${expected[$i]}"
+done
+e2e_wait_row 9 "$(printf '░%.0s' $(seq 80))"
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_note "every byte drawn as its glyph"
+
 # A locale without UTF-8: the pattern in a plain ASCII shape.
 e2e_start -e LC_ALL=C -- "$probe"
 e2e_wait_for "key=0000"
-[ "$(e2e_row 2)" = "$(printf '#%.0s' $(seq 80))" ] || e2e_fail "row 2 in ASCII: $(e2e_row 2)"
+e2e_wait_row 2 "$(printf '#%.0s' $(seq 80))"
 e2e_keys Escape
 e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored

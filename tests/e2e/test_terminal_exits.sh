@@ -8,7 +8,7 @@ PATTERN_ROW="$(printf '░%.0s' $(seq 80))"
 # The screen comes up: the status line over the background pattern, in its colours.
 e2e_start -- "$probe"
 e2e_wait_for "key=0000"
-[ "$(e2e_row 2)" = "$PATTERN_ROW" ] || e2e_fail "row 2 is not the pattern: $(e2e_row 2)"
+e2e_wait_row 2 "$PATTERN_ROW"
 e2e_expect_style 1 2 "fg=30 bg=46"     # the pattern: black on cyan
 e2e_expect_style 2 1 "fg=97 bg=44"     # the status: white on blue
 [ "$(e2e_flag alternate_on)" = 1 ] || e2e_fail "not on the alternate screen"

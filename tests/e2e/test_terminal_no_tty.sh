@@ -1,5 +1,6 @@
-# Without a terminal on standard input or output the program refuses to start: one
-# line on standard error, exit code 1, and the terminal it does have left untouched.
+# Without a terminal on standard input or output, or with one of a type nobody knows,
+# the program refuses to start: one line on standard error, exit code 1, and the
+# terminal it does have left untouched.
 . "$(dirname "$0")/lib.sh"
 probe="$2"
 
@@ -19,6 +20,20 @@ while IFS='#' read -r command expected; do
     e2e_assert_restored
     e2e_note "$command: refused"
 done <<< "$cases"
+
+# A terminal whose type nobody knows: refused before anything is sent to it.
+for term in no-such-terminal ""; do
+    e2e_start -t "$term" -- "$probe"
+    e2e_wait_exit; e2e_expect_rc 1
+    case "$term" in
+        "") expected="probe: TERM is not set, so the terminal is not known" ;;
+        *) expected="probe: the terminal type '$term' is not known" ;;
+    esac
+    [ "$(e2e_stderr)" = "$expected" ] || e2e_fail "TERM=$term: standard error was '$(e2e_stderr)'"
+    [ -z "$(e2e_capture | tr -d '[:space:]')" ] || e2e_fail "TERM=$term: the screen was written"
+    e2e_assert_restored
+    e2e_note "TERM='$term': refused"
+done
 
 # And no terminal at all (as under a build system): the same refusal.
 "$probe" </dev/null >/dev/null 2>"$E2E_TMP/alone"

@@ -10,12 +10,12 @@ BLANKS="          "
 # 100x40: the screen from column 11, row 8 (10 columns and 7 rows of border before it).
 e2e_start -x 100 -y 40 -- "$probe"
 e2e_wait_for "key=0000"
+e2e_wait_row 9 "$BLANKS$PATTERN_ROW"
+e2e_wait_row 32 "$BLANKS$PATTERN_ROW"
+[[ "$(e2e_row 8)" == "$BLANKS key=0000 "* ]] || e2e_fail "the status is not at column 11 of row 8"
 for row in 1 7 33 40; do
     [ -z "$(e2e_row $row)" ] || e2e_fail "row $row is not border: $(e2e_row $row)"
 done
-[[ "$(e2e_row 8)" == "$BLANKS key=0000 "* ]] || e2e_fail "the status is not at column 11 of row 8"
-[ "$(e2e_row 9)" = "$BLANKS$PATTERN_ROW" ] || e2e_fail "row 9 is not border and pattern"
-[ "$(e2e_row 32)" = "$BLANKS$PATTERN_ROW" ] || e2e_fail "row 32 is not border and pattern"
 e2e_expect_background 1 9 44          # border: blue
 e2e_expect_background 10 9 44
 e2e_expect_style 11 9 "fg=30 bg=46"    # the screen's first column
@@ -30,8 +30,8 @@ e2e_note "a smaller terminal shows the notice"
 # Back to 80x25: the screen as soon as it fits, in the full terminal.
 e2e_resize 80 25
 e2e_wait_for "key=0000"
-[ "$(e2e_row 2)" = "$PATTERN_ROW" ] || e2e_fail "row 2 is not the pattern after the resize"
-[ "$(e2e_row 25)" = "$PATTERN_ROW" ] || e2e_fail "row 25 is not the pattern after the resize"
+e2e_wait_row 2 "$PATTERN_ROW"
+e2e_wait_row 25 "$PATTERN_ROW"
 e2e_capture | grep -qF "at least" && e2e_fail "the notice stayed"
 e2e_expect_style 1 2 "fg=30 bg=46"
 e2e_keys Escape

@@ -30,7 +30,7 @@ e2e_signal CONT
 e2e_wait_flag alternate_on 1
 e2e_wait_flag mouse_any_flag 1
 e2e_wait_for "key=0000"
-[ "$(e2e_row 25)" = "$PATTERN_ROW" ] || e2e_fail "not repainted after SIGCONT"
+e2e_wait_row 25 "$PATTERN_ROW"
 e2e_type x
 e2e_wait_for "key=2D78 n=1 "
 e2e_mouse 0 7 7 M
@@ -46,7 +46,7 @@ e2e_wait_for "scribbled over"
 e2e_signal CONT
 e2e_wait_gone "scribbled over"
 e2e_wait_for "key=2D78"
-[ "$(e2e_row 2)" = "$PATTERN_ROW" ] || e2e_fail "not repainted after SIGSTOP and SIGCONT"
+e2e_wait_row 2 "$PATTERN_ROW"
 e2e_note "a stop by SIGSTOP is repainted on SIGCONT"
 
 e2e_keys Escape

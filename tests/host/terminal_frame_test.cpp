@@ -35,7 +35,8 @@ TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
     for (const Masks& masks : cases) {
         host::mouse::setTextCursor(masks.screen, masks.cursor);
         host::terminal::composeFrame(frame);
-        EXPECT_EQ(frame.cells[index], masks.shown) << std::hex << masks.screen << " " << masks.cursor;
+        EXPECT_EQ(frame.cells[index], masks.shown)
+            << std::hex << masks.screen << " " << masks.cursor;
         EXPECT_EQ(host::video::cells[index], under);
     }
     host::mouse::hide();
@@ -58,7 +59,12 @@ TEST_F(TerminalFrame, CarriesCursorBlinkAndBorder) {
 }
 
 TEST(TerminalCursor, ShapeAndVisibilityFromScanLines) {
-    struct Case { int column, row; uint8_t start, end; bool mono; bool visible; CursorShape shape; };
+    struct Case {
+        int column, row;
+        uint8_t start, end;
+        bool mono, visible;
+        CursorShape shape;
+    };
     const Case cases[] = {
         {0, 0, 6, 7, false, true, CursorShape::Underline},    // colour's standard
         {0, 0, 12, 13, true, true, CursorShape::Underline},   // monochrome's standard
@@ -74,7 +80,8 @@ TEST(TerminalCursor, ShapeAndVisibilityFromScanLines) {
     };
     for (const Case& c : cases) {
         const auto look = host::terminal::cursorLookOf(c.column, c.row, c.start, c.end, c.mono);
-        EXPECT_EQ(look.visible, c.visible) << int(c.start) << "-" << int(c.end) << " at " << c.column << "," << c.row;
+        EXPECT_EQ(look.visible, c.visible)
+            << int(c.start) << "-" << int(c.end) << " at " << c.column << "," << c.row;
         if (c.visible) {
             EXPECT_EQ(look.shape, c.shape) << int(c.start) << "-" << int(c.end);
         }
@@ -99,7 +106,8 @@ TEST(TerminalLayout, ScreenCentredOrNotice) {
     const auto small = host::terminal::layoutFor(60, 20);
     EXPECT_EQ(host::terminal::noticeText(small, false),
               L"The terminal must be at least 80\u00D725; it is 60\u00D720.");
-    EXPECT_EQ(host::terminal::noticeText(small, true), L"The terminal must be at least 80x25; it is 60x20.");
+    EXPECT_EQ(host::terminal::noticeText(small, true),
+              L"The terminal must be at least 80x25; it is 60x20.");
 }
 
 TEST(TerminalLayout, MouseCellsToScreenPixels) {

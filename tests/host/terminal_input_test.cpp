@@ -118,7 +118,8 @@ TEST(TerminalTypes, WhichReportTheMouse) {
         {"", false}, {nullptr, false}, {"sterm", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(host::terminal::terminalHasMouse(c.type), c.mouse) << (c.type ? c.type : "(unset)");
+        EXPECT_EQ(host::terminal::terminalHasMouse(c.type), c.mouse)
+            << (c.type ? c.type : "(unset)");
     }
 }
 

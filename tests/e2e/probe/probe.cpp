@@ -1,9 +1,9 @@
 // A program that exercises the terminal host and nothing else: the background
 // pattern of the reader (character 176, black on cyan), a status line with what
-// arrived, and on row 3 a sample in blue on bright yellow (attribute E1, which blinks
-// when blinking is on). Keys: Esc ends with 0, 'r' with a run-time error, 'b' by the
-// break exit, 'c' steps the cursor through hidden, underline and block, 'k' toggles
-// blinking.
+// arrived, on row 3 a sample in blue on bright yellow (attribute E1, which blinks
+// when blinking is on), and on rows 5 to 8 every byte from 00 to FF in turn.
+// Keys: Esc ends with 0, 'r' with a run-time error, 'b' by the break exit, 'c' steps
+// the cursor through hidden, underline and block, 'k' toggles blinking.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -43,8 +43,9 @@ void showStatus(uint16_t lastKey, int keys) {
     uint16_t buttons = 0;
     host::mouse::state(x, y, buttons);
     char line[160];
-    std::snprintf(line, sizeof line, " key=%04X n=%d breaks=%d mode=%d mouse=%s buttons=%u cell=%d,%d ",
-                  lastKey, keys, breaks.load(), host::video::facts.mode,
+    std::snprintf(line, sizeof line,
+                  " key=%04X n=%d breaks=%d mode=%d mouse=%s buttons=%u cell=%d,%d ", lastKey,
+                  keys, breaks.load(), host::video::facts.mode,
                   host::mouse::present() ? "yes" : "no", buttons,
                   x / host::mouse::PIXELS_PER_CELL + 1, y / host::mouse::PIXELS_PER_CELL + 1);
     line[host::SCREEN_COLUMNS] = '\0';  // one row at most
@@ -71,6 +72,10 @@ int probe() {
     host::video::cursorStart = 0x20;
     fillPattern();
     write(0, 2, "BLNK", SAMPLE_ATTR);
+    for (int byte = 0; byte < 256; ++byte) {
+        host::video::put(4 * host::SCREEN_COLUMNS + byte,
+                         host::Cell{static_cast<uint8_t>(byte), 0x07});
+    }
     if (host::mouse::resetDriver()) host::mouse::show();
     uint16_t lastKey = 0;
     int keys = 0;
