@@ -45,8 +45,10 @@ bool LineReader::readLine(std::string& line) {
     while (fill()) {
         const unsigned char* start = buffer_ + pos_;
         const size_t avail = len_ - pos_;
-        size_t n = 0;
-        while (n < avail && start[n] != '\r' && start[n] != CTRL_Z) ++n;
+        // The line ends at the first CR or Ctrl-Z; two memchr scans beat a byte loop.
+        const void* cr = std::memchr(start, '\r', avail);
+        size_t n = cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - start) : avail;
+        if (const void* z = std::memchr(start, CTRL_Z, n)) n = static_cast<size_t>(static_cast<const unsigned char*>(z) - start);
         if (line.size() < MAX_LINE) {
             line.append(reinterpret_cast<const char*>(start), std::min(n, MAX_LINE - line.size()));
         }

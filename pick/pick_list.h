@@ -89,8 +89,8 @@ void searchStep();
 // Mouse, per list.
 struct MOUSESAVE {
     bool prepared = false;
-    int x = 0, y = 0;                           // screen cell
-    uint8_t left = 0, top = 0, right = 0, bottom = 0;  // mouse window
+    int x = 0, y = 0;                                  // the pointer's screen cell
+    uint8_t left = 0, top = 0, right = 0, bottom = 0;  // the mouse window
     bool waitForRelease = true;
 };
 MOUSESAVE prepareMouse();

@@ -50,16 +50,14 @@ ScriptedHost& ScriptedHost::wait(uint32_t ms) {
 }
 
 void ScriptedHost::pump() {
-    bool mouseQueued = false;
+    // Every due report reaches the driver, as a read brings whatever has arrived; the
+    // driver then hands the program one button change per pump.
     while (!script_.empty() && script_.front().due <= now_) {
         const Event& event = script_.front();
         if (event.kind == Kind::Key) {
             if (!keyboard::push(event.word)) break;  // full: it waits for room
         } else if (event.kind == Kind::Mouse) {
-            // One mouse report per pump, as a real read would bring them one at a time.
-            if (mouseQueued) break;
             mouse::report(event.buttons, event.x, event.y);
-            mouseQueued = true;
         } else {
             signalBreak();
         }

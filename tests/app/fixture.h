@@ -24,6 +24,8 @@
 
 // The scripted machine that also notes every pause the program takes, and lets a test
 // look at the screen (or change the world) at a pause or while the program idles.
+// A test installs it with host::setBackend after SetUp: the keyboard buffer and the
+// mouse driver are the machine's state, not the backend's, so nothing is lost.
 class WatchedHost : public host::scripted::ScriptedHost {
 public:
     std::vector<uint32_t> pauses;

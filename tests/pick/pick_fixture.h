@@ -24,20 +24,22 @@ constexpr uint16_t CTRL_Q = 0x1011;
 constexpr uint16_t F2 = 0x3C00;
 
 // What the list showed when its hook ran: the current item, the first list row, the
-// bottom frame row, the cells written so far and the virtual time.
+// bottom frame row, the cells written and item texts asked for so far, the virtual time.
 struct Pass {
     uint16_t current;
     std::string topRow;
     std::string bottomFrame;
     std::string bottomFrameAttrs;
     uint64_t cellsWritten;
+    int itemCalls;
     uint64_t timeMs;
 };
 
 // The list under test: its items, and where its first item row and bottom frame row are.
 inline std::vector<std::string> items;
 inline int itemCalls = 0;
-inline int firstRow = 6, frameRow = 21, leftColumn = 25, rightColumn = 56;
+inline int firstRow = 6, frameRow = 21;
+constexpr int leftColumn = 25, rightColumn = 56;
 inline std::vector<Pass> passes;
 
 inline std::string itemText(uint16_t item) {
@@ -49,7 +51,7 @@ inline void recordPass(uint16_t current) {
     passes.push_back({current, host::scripted::rowText(firstRow, leftColumn + 1, rightColumn - 1),
                       host::scripted::rowText(frameRow, leftColumn, rightColumn),
                       host::scripted::rowAttrs(frameRow, leftColumn, rightColumn), host::video::cellsWritten,
-                      host::now()});
+                      itemCalls, host::now()});
 }
 
 inline std::vector<std::string> issueItems() {
