@@ -24,7 +24,11 @@ set -u
 # The pane, tmux and these helpers all count in characters: a UTF-8 locale for all.
 export LC_ALL=C.UTF-8
 
-E2E_SOCKET="quillory-e2e-$$-${RANDOM}${RANDOM}"
+E2E_SOCKET_BASE="quillory-e2e-$$-${RANDOM}${RANDOM}"
+E2E_SERVERS=0
+# Every start gets a server of its own: a server just killed may still be going away
+# when the next one starts on the same socket.
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/quillory-e2e.XXXXXX")"
 E2E_TARGET="e2e:0.0"
 E2E_TIMEOUT="${E2E_TIMEOUT:-10}"  # seconds, for every wait
@@ -32,7 +36,10 @@ E2E_RC=""
 E2E_PID=""
 
 e2e_cleanup() {
-    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+    local n
+    for ((n = 0; n <= E2E_SERVERS; n++)); do
+        tmux -L "$E2E_SOCKET_BASE-$n" kill-server >/dev/null 2>&1
+    done
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -42,6 +49,8 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 # Ends the program (if it still runs) and its tmux server; forgets what was recorded.
 e2e_stop() {
     e2e_tmux kill-server >/dev/null 2>&1
+    E2E_SERVERS=$((E2E_SERVERS + 1))
+    E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_SERVERS"
     rm -f "$E2E_TMP"/pid "$E2E_TMP"/rc "$E2E_TMP"/stty.* "$E2E_TMP"/stderr
     E2E_RC=""
     E2E_PID=""
