@@ -1,7 +1,7 @@
 # The two commands a new user runs: `make run` and `make test`. Both install what is
 # missing (as root), configure and build first.
 BUILD ?= build
-PACKAGES := cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES := cmake ninja-build g++ clang libclang-rt-dev libncurses-dev libgtest-dev libbenchmark-dev tmux less python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean sanitize

@@ -20,10 +20,12 @@ fi
 cmake --build "$build" -j "$(nproc)" --target $targets
 
 for name in $targets; do
-  corpus="fuzz/corpus-${name#fuzz_}"
+  # Absolute paths: a target may change its working directory (the loader does).
+  corpus="$PWD/fuzz/corpus-${name#fuzz_}"
   mkdir -p "$corpus"
-  options=(-max_total_time="$seconds" -print_final_stats=1)
-  if [ -f "fuzz/$name.dict" ]; then options+=(-dict="fuzz/$name.dict"); fi
+  mkdir -p "$PWD/fuzz/corpus-crashes"
+  options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$PWD/fuzz/corpus-crashes/$name-")
+  if [ -f "fuzz/$name.dict" ]; then options+=(-dict="$PWD/fuzz/$name.dict"); fi
   echo "fuzz: $name for ${seconds}s"
   "$build/fuzz/$name" "${options[@]}" "$corpus"
 done
