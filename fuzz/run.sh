@@ -27,6 +27,13 @@ for name in $targets; do
   options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$PWD/fuzz/corpus-crashes/$name-")
   if [ -f "fuzz/$name.dict" ]; then options+=(-dict="$PWD/fuzz/$name.dict"); fi
   echo "fuzz: $name for ${seconds}s"
-  "$build/fuzz/$name" "${options[@]}" "$corpus"
+  # The fuzzer's running commentary goes to a log; only a failure shows it.
+  log="$build/fuzz/$name.log"
+  if ! "$build/fuzz/$name" "${options[@]}" "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz: $name FAILED (artifacts in fuzz/corpus-crashes/)"
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$log" || true
 done
 echo "fuzz: no crash"
