@@ -7,6 +7,7 @@
 #include "input/mouse.h"
 #include "pick/pick_search.h"
 #include "screen/text.h"
+#include "screen/windows.h"
 #include "util/heap_strings.h"
 #include "util/strings.h"
 
@@ -36,6 +37,14 @@ void prepareList(pick::USERPROC hook) {
 void headerAndFooter(const std::string& header, const std::string& footer) {
     screen::WRITEAT(1, 1, screen::WHITE, screen::RED, util::CENTER(header, 80));
     screen::WRITEAT(1, 25, screen::BLACK, screen::YELLOW, util::CENTER(footer, 80));
+}
+
+// On a monochrome display the menu colours become normal, bright and reverse, so the
+// bar still stands out; in colour they are unchanged.
+pick::PICKCOLORARRAY menuColours() {
+    pick::PICKCOLORARRAY colours = PICKCOLORS1;
+    for (auto& attr : colours) attr = screen::MAPCOLOR(attr);
+    return colours;
 }
 
 void reportNoWindow() { screen::WRITELN("Unable to execute PickWindow"); }
@@ -76,7 +85,7 @@ void QEXPICK() {
 
     const uint8_t right = static_cast<uint8_t>(UPPERLEFT + LISTWIDTH + 1);
     if (!pick::PICKWINDOW(QEXPICKLIST, ISSUES, UPPERLEFT, ISSUEMENUTOP, right, MENUBOTTOM, true,
-                          PICKCOLORS1, "", CHOICE)) {
+                          menuColours(), "", CHOICE)) {
         reportNoWindow();
     }
     if (pick::PICKCMDNUM == pick::PKSEXIT) {
@@ -97,7 +106,7 @@ void TITLEPICK() {
 
     const uint8_t right = static_cast<uint8_t>(UPPERLEFT + LISTWIDTH + 1);
     const bool shown = pick::PICKWINDOW(TITLEPICKLIST, TOTALPICKS, UPPERLEFT, ARTICLEMENUTOP, right,
-                                        MENUBOTTOM, true, PICKCOLORS1, "", CHOICE);
+                                        MENUBOTTOM, true, menuColours(), "", CHOICE);
     if (!shown) reportNoWindow();
     // Without a menu on the screen CHOICE may still be 0, or an entry of an earlier
     // list: a line number is only ever taken from a title that exists, and otherwise

@@ -21,6 +21,13 @@ void composeFrame(Frame& frame) {
                                 video::cursorEnd, video::facts.mode == 7);
     frame.blink = video::blink;
     frame.border = video::border & 15;
+    // A PC draws the cursor in its cell's foreground colour: on a cell whose foreground
+    // and background are one colour it cannot be seen, and a terminal must not show it.
+    if (frame.cursor.visible) {
+        const uint8_t attr = video::cells[frame.cursor.row * SCREEN_COLUMNS + frame.cursor.column].attr;
+        const int background = frame.blink ? (attr >> 4) & 7 : attr >> 4;
+        if ((attr & 15) == background) frame.cursor.visible = false;
+    }
 }
 
 CursorLook cursorLookOf(int column, int row, uint8_t startLine, uint8_t endLine,

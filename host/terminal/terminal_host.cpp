@@ -58,6 +58,14 @@ std::string unknownTerminal() {
     return std::string("the terminal type '") + type + "' is not known";
 }
 
+// GNU screen (4.x) holds back a lone Esc while mouse reporting is on, until the next
+// key comes: there the keyboard must do without the mouse.
+bool insideGnuScreen() {
+    const char* type = std::getenv("TERM");
+    return std::getenv("STY") != nullptr && type != nullptr &&
+           std::string_view(type).starts_with("screen");
+}
+
 class TerminalBackend final : public Backend {
 public:
     bool start(const termios& modes) {
@@ -66,7 +74,7 @@ public:
         CursesScreen::Options options;
         options.monochrome = noColour != nullptr && *noColour != '\0';
         if (!screen_.open(stdout, stdin, options)) return false;
-        mouse_ = terminalHasMouse(std::getenv("TERM"));
+        mouse_ = terminalHasMouse(std::getenv("TERM")) && !insideGnuScreen();
         setModes();
         refreshSize();
         return true;
@@ -115,6 +123,7 @@ public:
     }
 
     [[noreturn]] void terminate(int exitCode, const std::string& report) override {
+        if (screen_.isOpen()) present();  // without an alternate screen, what stays
         restore();
         if (!report.empty()) {
             std::fprintf(stderr, "%s\n", report.c_str());

@@ -250,3 +250,18 @@ TEST_P(MenusTimed, LeavingTheArticleMenuPausesOnlyWithAMouse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseOrNot, MenusTimed, ::testing::Bool());
+
+// A monochrome display shows white on blue and white on red alike, so the menus map
+// their colours for it: the bar must still stand out, in reverse video.
+class MonochromeMenus : public Menus {
+protected:
+    MonochromeMenus() { display = host::MONOCHROME_DISPLAY; }
+};
+
+TEST_F(MonochromeMenus, TheBarIsReverseVideoAndTheEntriesBright) {
+    startReader();
+    EXPECT_EQ(run(app::QEXPICK), STILL_WAITING);
+    EXPECT_EQ(rowAttrs(6, 26, 27), "7070");  // the bar on Quillory #1
+    EXPECT_EQ(rowAttrs(7, 26, 27), "0F0F");  // the entry below it
+    EXPECT_EQ(rowAttrs(5, 25, 26), "0F0F");  // the frame
+}

@@ -58,6 +58,25 @@ TEST_F(TerminalFrame, CarriesCursorBlinkAndBorder) {
     EXPECT_EQ(frame.border, 0x0E);
 }
 
+// A PC draws the cursor in its cell's foreground colour: where that is the background
+// colour too (the opening screen's blue band) the cursor cannot be seen.
+TEST_F(TerminalFrame, CursorInItsCellsOwnBackgroundIsNotShown) {
+    struct Case { uint8_t attr; bool blink; bool visible; };
+    const Case cases[] = {
+        {0x11, false, false},  // blue on blue
+        {0x17, false, true},   // light grey on blue
+        {0x99, false, false},  // bright blue on bright blue
+        {0x91, true, false},   // blinking blue on blue
+        {0x91, false, true},   // blue on bright blue
+    };
+    for (const Case& c : cases) {
+        host::video::put(0, {' ', c.attr});
+        host::video::blink = c.blink;
+        host::terminal::composeFrame(frame);
+        EXPECT_EQ(frame.cursor.visible, c.visible) << std::hex << int{c.attr} << " blink " << c.blink;
+    }
+}
+
 TEST(TerminalCursor, ShapeAndVisibilityFromScanLines) {
     struct Case {
         int column, row;
