@@ -35,11 +35,17 @@ bool TtyInput::read(uint64_t nowMs) {
     return true;
 }
 
+void TtyInput::moveWaitingKeys() {
+    while (!waitingKeys_.empty() && keyboard::push(waitingKeys_.front())) waitingKeys_.pop_front();
+}
+
 void TtyInput::dispatch(const Layout& layout) {
+    moveWaitingKeys();
     InputEvent event;
     while (decoder_.next(event)) {
         if (event.kind == InputEvent::Kind::Key) {
-            keyboard::push(event.key);
+            if (waitingKeys_.empty() && keyboard::push(event.key)) continue;
+            if (waitingKeys_.size() < MAX_WAITING_KEYS) waitingKeys_.push_back(event.key);
             continue;
         }
         if (!layout.fits && event.buttons != 0) continue;

@@ -47,6 +47,22 @@ TEST_F(TerminalInput, KeysReachTheKeyboardBuffer) {
     EXPECT_FALSE(host::keyboard::waiting());
 }
 
+// A burst of keys larger than the keyboard buffer (a paste, type-ahead over ssh)
+// waits for room: every key arrives, in order, as the program reads them.
+TEST_F(TerminalInput, AFloodOfKeysWaitsForRoomAndNoneIsLost) {
+    TtyInput tty(ends[0]);
+    std::string burst;
+    for (int i = 0; i < 100; ++i) burst += static_cast<char>('a' + i % 26);
+    send(burst);
+    ASSERT_TRUE(tty.read(0));
+    std::string got;
+    for (int pumps = 0; pumps < 20 && got.size() < burst.size(); ++pumps) {
+        tty.dispatch(host::terminal::layoutFor(80, 25));
+        while (host::keyboard::waiting()) got += static_cast<char>(host::keyboard::take() & 0xFF);
+    }
+    EXPECT_EQ(got, burst);
+}
+
 TEST_F(TerminalInput, LoneEscIsTheEscKeyAfterItsQuietTime) {
     TtyInput tty(ends[0]);
     send("\x1b");

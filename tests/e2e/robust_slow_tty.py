@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""A slow terminal for the end-to-end tests.
+
+    robust_slow_tty.py CONTROL_DIR PROGRAM [ARGS...]
+
+Runs PROGRAM on a pseudo-terminal of its own and passes the bytes between it and the
+terminal this runs in: input as it comes, output only as fast as allowed, so that the
+program's writes block as they would on a slow line. Commands come through the FIFO
+CONTROL_DIR/control, one a line:
+
+    stall           read none of the program's output until told otherwise
+    rate N          read its output at N bytes a second; 0 means as fast as it comes
+    size COLS ROWS  give the program's terminal that size (the program gets SIGWINCH)
+
+The program's pid goes to CONTROL_DIR/pid. This ends once the program has ended and
+all its output is through, with the program's exit status (128 + the signal's number
+when a signal ended it).
+"""
+import errno
+import fcntl
+import os
+import pty
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+import tty
+
+CHUNK = 4096
+
+
+def window_size(fd):
+    return fcntl.ioctl(fd, termios.TIOCGWINSZ, b"\0" * 8)
+
+
+def set_size(fd, cols, rows):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
+def start(argv, size):
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, size)
+    pid = os.fork()
+    if pid == 0:
+        os.close(master)
+        os.setsid()
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+        os.dup2(slave, 0)
+        os.dup2(slave, 1)
+        if slave > 2:
+            os.close(slave)
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+        os.execvp(argv[0], argv)
+    os.close(slave)
+    return pid, master
+
+
+def exit_status(status):
+    if os.WIFSIGNALED(status):
+        return 128 + os.WTERMSIG(status)
+    return os.WEXITSTATUS(status)
+
+
+class Relay:
+    def __init__(self, control_dir, master):
+        self.master = master
+        self.rate = 0          # bytes a second, 0 for no limit
+        self.stalled = False
+        self.budget = 0.0
+        self.last = time.monotonic()
+        self.pending = b""
+        fifo = os.path.join(control_dir, "control")
+        os.mkfifo(fifo)
+        # Opened for writing too, so that it never reads as ended between commands.
+        self.control = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
+
+    def allowance(self):
+        now = time.monotonic()
+        if self.rate > 0:
+            self.budget = min(self.budget + (now - self.last) * self.rate, CHUNK)
+        self.last = now
+        if self.stalled:
+            return 0
+        return CHUNK if self.rate == 0 else int(self.budget)
+
+    def command(self, line):
+        words = line.split()
+        if not words:
+            return
+        if words[0] == "stall":
+            self.stalled = True
+        elif words[0] == "rate":
+            self.stalled = False
+            self.rate = int(words[1])
+            self.budget = 0.0
+        elif words[0] == "size":
+            set_size(self.master, int(words[1]), int(words[2]))
+
+    def take_commands(self):
+        self.pending += os.read(self.control, CHUNK)
+        while b"\n" in self.pending:
+            line, self.pending = self.pending.split(b"\n", 1)
+            self.command(line.decode())
+
+    def pass_output(self, allowed):
+        try:
+            data = os.read(self.master, allowed)
+        except OSError as error:
+            if error.errno == errno.EIO:  # every copy of the other side is closed
+                return False
+            raise
+        if not data:
+            return False
+        if self.rate > 0:
+            self.budget -= len(data)
+        os.write(1, data)
+        return True
+
+    def run(self):
+        while True:
+            allowed = self.allowance()
+            readers = [0, self.control] + ([self.master] if allowed > 0 else [])
+            timeout = 0.01 if (self.rate > 0 and not self.stalled) else None
+            ready, _, _ = select.select(readers, [], [], timeout)
+            if 0 in ready:
+                data = os.read(0, CHUNK)
+                if data:
+                    os.write(self.master, data)
+            if self.control in ready:
+                self.take_commands()
+            if self.master in ready and not self.pass_output(allowed):
+                return
+
+
+def main():
+    control_dir, argv = sys.argv[1], sys.argv[2:]
+    pid, master = start(argv, window_size(0))
+    with open(os.path.join(control_dir, "pid"), "w") as out:
+        out.write(f"{pid}\n")
+    saved = termios.tcgetattr(0)
+    tty.setraw(0)
+    try:
+        Relay(control_dir, master).run()
+    finally:
+        termios.tcsetattr(0, termios.TCSANOW, saved)
+    _, status = os.waitpid(pid, 0)
+    sys.exit(exit_status(status))
+
+
+if __name__ == "__main__":
+    main()
