@@ -94,6 +94,9 @@ bool PICKWINDOW(ITEMFUNC items, uint16_t count, uint8_t left, uint8_t top, uint8
     bool result = false;
     const bool mouseWasShown = input::MOUSECURSORON;
     if (mouseWasShown) input::HIDEMOUSE();
+    // A list opened from a hook must not leave the list under it with a slider it
+    // does not know about.
+    const uint8_t sliderUnder = PREVSLID;
     PREVSLID = 0;
     const PICKSTATE saved = savePickState();
 
@@ -112,6 +115,7 @@ bool PICKWINDOW(ITEMFUNC items, uint16_t count, uint8_t left, uint8_t top, uint8
     }
 
     restorePickState(saved);
+    PREVSLID = sliderUnder;
     if (mouseWasShown) input::SHOWMOUSE();
     return result;
 }

@@ -55,6 +55,20 @@ uint16_t EXPLODEDELAY = DEFAULT_EXPLODEDELAY;
 
 namespace {
 
+// An interior reaching past the screen cannot become the text window, so CLRSCR would
+// clear the text window in force before: only the interior's cells on the screen go.
+void clearInterior(const WINDOWREC& w) {
+    if (w.XL >= 1 && w.YL >= 1 && w.XH <= SCREENWIDTH && w.YH <= SCREENHEIGHT) {
+        CLRSCR();
+        return;
+    }
+    for (int row = std::max<int>(w.YL, 1); row <= std::min<int>(w.YH, host::SCREEN_ROWS); ++row) {
+        for (int column = std::max<int>(w.XL, 1); column <= std::min<int>(w.XH, host::SCREEN_COLUMNS); ++column) {
+            cells::putCell(cells::indexOf(column, row), static_cast<uint8_t>(TEXTCHAR), TEXTATTR);
+        }
+    }
+}
+
 // Fills in a record for the rectangle; false when the interior would be empty.
 bool describeWindow(WINDOWREC& w, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, bool framed,
                     bool clear, bool save, uint8_t windowAttr, uint8_t frameAttr, uint8_t headerAttr) {
@@ -211,7 +225,7 @@ bool DISPLAYWINDOW(WINDOWPTR window) {
     WINDOW(w.XL, w.YL, w.XH, w.YH);
     copyFrame(FRAMECHARS, w.FRAME);
     if (w.DRAW.FRAMED) FRAMEWINDOW(w.DRAW.XL1, w.DRAW.YL1, w.DRAW.XH1, w.DRAW.YH1, w.DRAW.FATTR, w.DRAW.HATTR, {});
-    if (w.CLEAR) CLRSCR();
+    if (w.CLEAR) clearInterior(w);
     WINDOW(w.XL, w.YL, w.XH, w.YH);
     SETCURSORSIZE(w.CURRENT.CS, w.CURRENT.CE);
     GOTOXYABS(w.CURRENT.CX, w.CURRENT.CY);

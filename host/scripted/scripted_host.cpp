@@ -71,14 +71,18 @@ void ScriptedHost::idle() {
     // that waits on something else (a button release) still sees the clock move.
     ++idles_;
     present();
+    // A key that finds the buffer full holds back everything behind it: if the program
+    // is not reading keys, that is as good as a script that has run out.
+    const bool blocked = !script_.empty() && script_.front().kind == Kind::Key && keyboard::full();
     uint64_t step = idleStepMs;
-    if (!script_.empty()) {
-        const Event& next = script_.front();
-        const bool blocked = next.kind == Kind::Key && keyboard::full();
-        if (!blocked) step = std::min<uint64_t>(step, next.due > now_ ? next.due - now_ : 0);
+    if (!script_.empty() && !blocked) {
+        const uint64_t due = script_.front().due;
+        step = std::min<uint64_t>(step, due > now_ ? due - now_ : 0);
     }
     now_ += step;
-    if (script_.empty() && !mouse::reportsPending() && now_ > lastDue_ + idleLimitMs) throw ScriptExhausted{};
+    if ((script_.empty() || blocked) && !mouse::reportsPending() && now_ > lastDue_ + idleLimitMs) {
+        throw ScriptExhausted{};
+    }
     pump();
 }
 

@@ -53,6 +53,9 @@ void onBreak(int) {
 
 void onNoted(int signal) {
     const int saved = errno;
+    // A continue that comes before a noted stop was acted on cancels it: stopping
+    // then would leave the program stopped with nobody left to continue it.
+    if (signal == SIGCONT) noted.fetch_and(~unsigned{SUSPEND});
     noted.fetch_or(signal == SIGTSTP ? SUSPEND : signal == SIGCONT ? CONTINUE : RESIZE);
     if (wakePipe[1] >= 0) {
         const char byte = 1;
