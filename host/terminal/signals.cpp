@@ -25,6 +25,10 @@ std::atomic<size_t> restoreLength{0};
 
 int wakePipe[2] = {-1, -1};
 std::atomic<unsigned> noted{0};
+// Continues counted, and the count when the latest stop was asked for: a continue
+// that comes while the stop is being prepared means the stop is over already.
+std::atomic<unsigned> continues{0};
+std::atomic<unsigned> continuesAtStop{0};
 
 void writeAll(int fd, const char* bytes, size_t count) {
     while (count > 0) {
@@ -55,7 +59,11 @@ void onNoted(int signal) {
     const int saved = errno;
     // A continue that comes before a noted stop was acted on cancels it: stopping
     // then would leave the program stopped with nobody left to continue it.
-    if (signal == SIGCONT) noted.fetch_and(~unsigned{SUSPEND});
+    if (signal == SIGCONT) {
+        continues.fetch_add(1);
+        noted.fetch_and(~unsigned{SUSPEND});
+    }
+    if (signal == SIGTSTP) continuesAtStop.store(continues.load());
     noted.fetch_or(signal == SIGTSTP ? SUSPEND : signal == SIGCONT ? CONTINUE : RESIZE);
     if (wakePipe[1] >= 0) {
         const char byte = 1;
@@ -112,5 +120,7 @@ void drainWake() {
     while (wakePipe[0] >= 0 && read(wakePipe[0], drain, sizeof drain) > 0) {
     }
 }
+
+bool continuedSinceStop() { return continues.load() != continuesAtStop.load(); }
 
 }  // namespace host::terminal::signals

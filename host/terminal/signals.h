@@ -29,5 +29,8 @@ unsigned takeNoted();
 // Empties the self-pipe; for a wait that found it readable (a byte can arrive just
 // after takeNoted looked, and must not keep waking every wait that follows).
 void drainWake();
+// A continue came after the latest stop was asked for: stopping now would leave the
+// program stopped with nobody to continue it.
+bool continuedSinceStop();
 
 }  // namespace host::terminal::signals

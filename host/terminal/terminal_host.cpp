@@ -175,7 +175,7 @@ private:
         // SIGSTOP rather than the default of SIGTSTP, which the kernel drops for a
         // process whose group has no parent in the session (a program run by a
         // non-interactive shell).
-        raise(SIGSTOP);
+        if (!signals::continuedSinceStop()) raise(SIGSTOP);
         screen_.resume();
         setModes();
     }
