@@ -120,7 +120,7 @@ bool PICKWINDOW(ITEMFUNC items, uint16_t count, uint8_t left, uint8_t top, uint8
     return result;
 }
 
-void resetPickWindow() {
+void resetPickSettings() {
     PICKMINROWS = 0;
     PICKMAXROWS = 9999;
     PICKMATRIX = 1;
@@ -134,6 +134,10 @@ void resetPickWindow() {
     PICKMOUSESCROLL = true;
     PICKMOUSEPAGE = false;
     PICKMOUSEENABLED = false;
+}
+
+void resetPickWindow() {
+    resetPickSettings();
     PREVSLID = 0;
     PICKORIENT = PICKORIENTNONE;
     PICKRULES = nullptr;

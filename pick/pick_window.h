@@ -54,7 +54,8 @@ bool PICKWINDOW(ITEMFUNC items, uint16_t count, uint8_t left, uint8_t top, uint8
 void PICKBAR(screen::WINDOWPTR window, ITEMFUNC items, uint16_t count, PICKCOLORARRAY colors,
              bool erase, uint16_t& choice, uint16_t& first);
 
-void resetPickWindow();  // initial settings, no layout, default hooks
+void resetPickSettings();  // the settings alone back to their initial values
+void resetPickWindow();    // initial settings, no layout, default hooks
 void startPick();        // default key function and search routine
 
 }  // namespace pick

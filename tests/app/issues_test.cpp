@@ -16,17 +16,13 @@
 #include "../screen/screen_snapshot.h"
 #include "screen/popups.h"
 #include "screen/text.h"
+#include "support/text.h"
 
 using host::scripted::rowAttrs;
 using host::scripted::rowText;
 
 namespace {
 
-std::string rep(int count, const std::string& piece) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
 
 void fillWithPattern() { screen::FILLSCREEN(1, 1, 80, 25, screen::BLACK, screen::CYAN, '\xB0'); }
 

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "host/scripted/scripted_host.h"
 #include "input/keyboard.h"
+#include "support/text.h"
 
 // A scripted machine that lets a test act while the program idles, for changes that
 // must happen between two screens (a file rewritten, memory taken away).
@@ -35,12 +36,6 @@ protected:
 };
 
 // Expected rows, built the way the screen is described: runs of one glyph or attribute.
-inline std::string rep(int count, const std::string& piece) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-inline std::string blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 const std::string PATTERNROW = rep(80, "░");
 const std::string PATTERNATTRS = rep(80, "30");

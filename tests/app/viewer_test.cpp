@@ -9,18 +9,13 @@
 #include "app/issues.h"
 #include "fixture.h"
 #include "screen/text.h"
+#include "support/text.h"
 
 using host::scripted::rowAttrs;
 using host::scripted::rowText;
 
 namespace {
 
-std::string rep(int count, const std::string& piece) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-std::string blanks(int count) { return std::string(size_t(count), ' '); }
 std::string padded(const std::string& text) { return text + blanks(76 - int(text.size())); }
 
 const std::string PATTERNROW = rep(80, "░");

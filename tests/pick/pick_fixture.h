@@ -15,9 +15,15 @@
 #include "pick/pick_window.h"
 #include "screen/fixture.h"
 
+#include "support/text.h"
+
 namespace picktest {
 
 constexpr pick::PICKCOLORARRAY COLORS = {0x1F, 0x1E, 0x2F, 0x4F, 0x70, 0x70, 0x70};
+
+// An item as a 30-column list draws it, and the issue menu's entry for an item.
+inline std::string padded(const std::string& text) { return text + std::string(30 - text.size(), ' '); }
+inline std::string issue(int item) { return padded(" Quillory #" + std::to_string(item) + " "); }
 
 // Key words not named by the input layer.
 constexpr uint16_t CTRL_Q = 0x1011;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pick/pick_fixture.h"
+#include "support/text.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ using namespace picktest;
 using host::scripted::cellAt;
 using host::scripted::rowAttrs;
 using host::scripted::rowText;
-
-std::string repeat(const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
-std::string padded(const std::string& text) { return text + std::string(30 - text.size(), ' '); }
-std::string issue(int item) { return padded(" Quillory #" + std::to_string(item) + " "); }
 
 // Column 56 from row 5 to row 21: up mark, the frame with the slider on `sliderRow`, down mark.
 std::string scrollBar(int sliderRow) {
@@ -102,7 +94,7 @@ TEST_F(PickMouseTest, ScrollBarTakesTheMoreIndicatorsPlace) {
         ASSERT_EQ(runIssueMenu(choice, result), STILL_WAITING);
         EXPECT_EQ(column56(), scrollBar(c.sliderRow));
         for (int row = 5; row <= 21; ++row) EXPECT_EQ(cellAt(56, row).attr, 0x1E);
-        EXPECT_EQ(rowText(21, 25, 55), "╘" + repeat("═", 30)) << "no more indicator";
+        EXPECT_EQ(rowText(21, 25, 55), "╘" + rep(30, "═")) << "no more indicator";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pick/pick_fixture.h"
+#include "support/text.h"
 
 namespace {
 
@@ -14,22 +15,14 @@ using namespace picktest;
 using host::scripted::rowAttrs;
 using host::scripted::rowText;
 
-std::string repeat(const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
-std::string padded(const std::string& text) { return text + std::string(30 - text.size(), ' '); }
-
 const std::vector<std::string> GREEK = {" Alpha ", " Beta ", " Bravo "};
 
 // The bottom frame of a 30-wide list with `shown` at its left, in the header colours.
 std::string frameWith(const std::string& shown) {
-    return "╘" + shown + repeat("═", 30 - int(shown.size())) + "╛";
+    return "╘" + shown + rep(30 - int(shown.size()), "═") + "╛";
 }
 std::string frameAttrsWith(const std::string& shown) {
-    return "1E" + repeat("2F", int(shown.size())) + repeat("1E", 30 - int(shown.size())) + "1E";
+    return "1E" + rep(int(shown.size()), "2F") + rep(30 - int(shown.size()), "1E") + "1E";
 }
 
 // The search string at every pass, next to what the fixture's hook records.
@@ -200,7 +193,7 @@ TEST_F(PickSearchTest, DisplayEndsBeforeTheMoreIndicator) {
     ASSERT_EQ(run([&] { pick::PICKWINDOW(itemText, 22, 25, 5, 40, 21, true, COLORS, "", choice); }),
               STILL_WAITING);
     EXPECT_EQ(rowText(21, 25, 40), "╘ ABCDEFGH  ↓ ═╛");
-    EXPECT_EQ(rowAttrs(21, 25, 40), "1E" + repeat("2F", 9) + repeat("1E", 6));
+    EXPECT_EQ(rowAttrs(21, 25, 40), "1E" + rep(9, "2F") + rep(6, "1E"));
 }
 
 TEST_F(PickSearchTest, SearchRoutineIsTheStringSearchFromTheStart) {

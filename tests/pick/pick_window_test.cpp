@@ -11,6 +11,7 @@
 #include "host/heap.h"
 #include "pick/pick_fixture.h"
 #include "screen/screen_snapshot.h"
+#include "support/text.h"
 
 namespace {
 
@@ -18,23 +19,13 @@ using namespace picktest;
 using host::scripted::rowAttrs;
 using host::scripted::rowText;
 
-std::string repeat(const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
-std::string padded(const std::string& text) { return text + std::string(30 - text.size(), ' '); }
-
-std::string issue(int item) { return padded(" Quillory #" + std::to_string(item) + " "); }
-
 // The list rows as drawn: frame, 30 item cells, frame.
 std::string listRow(const std::string& cells) { return "│" + cells + "│"; }
-std::string listAttrs(bool bar) { return "1E" + repeat(bar ? "4F" : "1F", 30) + "1E"; }
+std::string listAttrs(bool bar) { return "1E" + rep(30, bar ? "4F" : "1F") + "1E"; }
 
-const std::string TOP_FRAME = "╒" + repeat("═", 30) + "╕";
-const std::string PLAIN_BOTTOM = "╘" + repeat("═", 30) + "╛";
-std::string bottomWithMore(const std::string& indicator) { return "╘" + repeat("═", 16) + indicator + "═╛"; }
+const std::string TOP_FRAME = "╒" + rep(30, "═") + "╕";
+const std::string PLAIN_BOTTOM = "╘" + rep(30, "═") + "╛";
+std::string bottomWithMore(const std::string& indicator) { return "╘" + rep(16, "═") + indicator + "═╛"; }
 
 std::vector<std::string> numbered(int count, const std::string& stem) {
     std::vector<std::string> list;
@@ -50,7 +41,7 @@ TEST_F(PickWindowTest, IssueMenuFillsItsRectangleAndWaitsWithTheBarOnItem1) {
     ASSERT_EQ(runReaderList(issueItems(), choice, result), STILL_WAITING);
 
     EXPECT_EQ(rowText(5, 25, 56), TOP_FRAME);
-    EXPECT_EQ(rowAttrs(5, 25, 56), repeat("1E", 32));
+    EXPECT_EQ(rowAttrs(5, 25, 56), rep(32, "1E"));
     for (int i = 1; i <= 15; ++i) {
         SCOPED_TRACE("item " + std::to_string(i));
         EXPECT_EQ(rowText(5 + i, 25, 56), listRow(issue(i)));
@@ -59,7 +50,7 @@ TEST_F(PickWindowTest, IssueMenuFillsItsRectangleAndWaitsWithTheBarOnItem1) {
     // The more indicator stands on columns 42 to 54.
     EXPECT_EQ(rowText(21, 42, 54), "  ↓ for more ");
     EXPECT_EQ(rowText(21, 25, 56), bottomWithMore("  ↓ for more "));
-    EXPECT_EQ(rowAttrs(21, 25, 56), repeat("1E", 32));
+    EXPECT_EQ(rowAttrs(21, 25, 56), rep(32, "1E"));
     // The cursor stands hidden on the bar's first cell.
     EXPECT_TRUE(host::video::cursorHidden());
     EXPECT_EQ(host::video::cursorColumn + 1, 26);
@@ -203,7 +194,7 @@ TEST_F(PickWindowTest, TheChoiceGivesTheFirstPageOrTheBottomRow) {
         ASSERT_EQ(passes.size(), 1u);
         EXPECT_EQ(passes[0].current, c.current);
         EXPECT_EQ(rowText(6, 26, 55), issue(c.topItem));
-        EXPECT_EQ(rowAttrs(c.barRow, 26, 55), repeat("4F", 30));
+        EXPECT_EQ(rowAttrs(c.barRow, 26, 55), rep(30, "4F"));
         EXPECT_EQ(rowText(c.barRow, 26, 55), issue(c.current));
     }
 }
@@ -262,7 +253,7 @@ TEST_F(PickWindowTest, MoreIndicatorMarksWhatLiesAboveAndBelow) {
         bool result = false;
         ASSERT_EQ(runReaderList(issueItems(), choice, result), STILL_WAITING);
         EXPECT_EQ(rowText(21, 25, 56), bottomWithMore(c.indicator));
-        EXPECT_EQ(rowAttrs(21, 25, 56), repeat("1E", 32));
+        EXPECT_EQ(rowAttrs(21, 25, 56), rep(32, "1E"));
     }
 }
 
@@ -272,7 +263,7 @@ TEST_F(PickWindowTest, NarrowListsGetTheShortIndicatorOrNone) {
         std::string bottom;
     } cases[] = {
         {41, "╘═  ↓ for more ═╛"},                 // 15 wide: the long form
-        {40, "╘" + repeat("═", 9) + "  ↓ ═╛"},     // 14 wide: the short form
+        {40, "╘" + rep(9, "═") + "  ↓ ═╛"},     // 14 wide: the short form
         {36, "╘═════  ↓ ═╛"},                      // 10 wide
         {32, "╘═  ↓ ═╛"},                          // 6 wide
         {31, "╘═════╛"},                           // 5 wide: no room for it
@@ -326,8 +317,8 @@ TEST_F(PickWindowTest, BarMoveInsideThePageRewritesTwoRowsOnly) {
     EXPECT_EQ(passes[1].cellsWritten - passes[0].cellsWritten, 2u * 30u) << "bar from row 14 to 15";
     EXPECT_EQ(passes[2].cellsWritten - passes[1].cellsWritten, 15u * 30u + 13u) << "new page and indicator";
     EXPECT_EQ(passes[3].cellsWritten - passes[2].cellsWritten, 2u * 30u) << "bar up on the last page";
-    EXPECT_EQ(rowAttrs(19, 26, 55), repeat("4F", 30));
-    EXPECT_EQ(rowAttrs(20, 26, 55), repeat("1F", 30));
+    EXPECT_EQ(rowAttrs(19, 26, 55), rep(30, "4F"));
+    EXPECT_EQ(rowAttrs(20, 26, 55), rep(30, "1F"));
 }
 
 auto settings() {
@@ -354,23 +345,6 @@ void changeEverySetting() {
     PICKMOUSEENABLED = true;
 }
 
-void initialSettings() {
-    using namespace pick;
-    PICKMINROWS = 0;
-    PICKMAXROWS = 9999;
-    PICKMATRIX = 1;
-    PICKSTICK = true;
-    PICKMORE = true;
-    PICKALTERPAGEROW = true;
-    PICKSRCH = NOPICKSRCH;
-    SRCHSTART = 1;
-    PICKSRCHSTAT = true;
-    HIDECURSOR = true;
-    PICKMOUSESCROLL = true;
-    PICKMOUSEPAGE = false;
-    PICKMOUSEENABLED = false;
-}
-
 // Settings changed before the call are in force during it; whatever the hook changes
 // while the list runs is undone when the call returns.
 TEST_F(PickWindowTest, CallLeavesEverySettingAsItWas) {
@@ -380,7 +354,7 @@ TEST_F(PickWindowTest, CallLeavesEverySettingAsItWas) {
     breakChecked = true;
     pick::PICKUSERPTR = [](uint16_t) {
         breakChecked = breakChecked && input::CHECKBREAK;
-        initialSettings();
+        pick::resetPickSettings();
     };
     machine.keys({input::KEY_DOWN, 0x3062, input::KEY_END, input::KEY_ESC});
     items = issueItems();
@@ -458,7 +432,7 @@ TEST_F(PickWindowTest, PickBarPlacesTheBarByChoiceAndFirstAndCanErase) {
         EXPECT_EQ(first, c.top);
         // Erased: the bar in the window's colours, the indicator's place plain frame.
         const int barRow = 5 + c.current - c.top + 1;
-        EXPECT_EQ(rowAttrs(barRow, 26, 55), repeat("1F", 30));
+        EXPECT_EQ(rowAttrs(barRow, 26, 55), rep(30, "1F"));
         EXPECT_EQ(rowText(21, 25, 56), PLAIN_BOTTOM);
         EXPECT_EQ(screen::CURRENTWINDOW, window) << "the window is the caller's to remove";
     }
@@ -472,7 +446,7 @@ TEST_F(PickWindowTest, PickBarWithoutEraseLeavesTheBarShown) {
     uint16_t choice = 1, first = 1;
     ASSERT_EQ(run([&] { pick::PICKBAR(window, itemText, 22, COLORS, false, choice, first); }), RETURNED);
     EXPECT_EQ(choice, 2);
-    EXPECT_EQ(rowAttrs(7, 26, 55), repeat("4F", 30));
+    EXPECT_EQ(rowAttrs(7, 26, 55), rep(30, "4F"));
     EXPECT_EQ(rowText(21, 25, 56), bottomWithMore("  ↓ for more "));
 }
 

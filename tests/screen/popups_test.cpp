@@ -14,6 +14,7 @@
 #include "screen/text.h"
 #include "screen_snapshot.h"
 #include "util/heap_strings.h"
+#include "support/text.h"
 
 namespace {
 
@@ -90,12 +91,6 @@ public:
     }
 };
 
-std::string repeat(std::string_view piece, int times) {
-    std::string run;
-    for (int i = 0; i < times; ++i) run += piece;
-    return run;
-}
-
 std::vector<Rect> boxesOf(const std::vector<Frame>& frames) {
     std::vector<Rect> boxes;
     for (const Frame& frame : frames) boxes.push_back(frame.box);
@@ -119,10 +114,10 @@ TEST_F(PopupTest, OpeningDrawsTheBoxOverTheScreenAndLeavesTheCursor) {
     placeCursor(7, 3, 6, 7);
     screen::MKWIN(20, 12, 60, 16, screen::WHITE, screen::RED, 2);
 
-    EXPECT_EQ(rowText(12, 20, 60), "╔" + repeat("═", 39) + "╗");
+    EXPECT_EQ(rowText(12, 20, 60), "╔" + rep(39, "═") + "╗");
     for (int row = 13; row <= 15; ++row) EXPECT_EQ(rowText(row, 20, 60), "║" + std::string(39, ' ') + "║");
-    EXPECT_EQ(rowText(16, 20, 60), "╚" + repeat("═", 39) + "╝");
-    for (int row = 12; row <= 16; ++row) EXPECT_EQ(rowAttrs(row, 20, 60), repeat("4F", 41));
+    EXPECT_EQ(rowText(16, 20, 60), "╚" + rep(39, "═") + "╝");
+    for (int row = 12; row <= 16; ++row) EXPECT_EQ(rowAttrs(row, 20, 60), rep(41, "4F"));
     // Only the rectangle is drawn.
     EXPECT_NE(cellAt(19, 12).attr, POPUP_ATTR);
     EXPECT_NE(cellAt(61, 16).attr, POPUP_ATTR);
@@ -250,7 +245,7 @@ TEST_F(PopupTest, AFailedSaveDrawsTheBoxAndLeavesTheStackAsItWas) {
         EXPECT_EQ(screen::W_ERROR, 3);
         EXPECT_EQ(screen::WINDOWCOUNTER, 1);
         EXPECT_EQ(host::heap::freeBytes(), freeAfterFirst) << "nothing kept of the failed popup";
-        EXPECT_EQ(rowText(12, 20, 60), "╔" + repeat("═", 39) + "╗");
+        EXPECT_EQ(rowText(12, 20, 60), "╔" + rep(39, "═") + "╗");
 
         screen::RMWIN();
         EXPECT_EQ(screen::WINDOWCOUNTER, 0);

@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "screen/text.h"
+#include "support/text.h"
 
 namespace {
 
@@ -10,12 +11,6 @@ using host::scripted::cellAt;
 using host::scripted::rowAttrs;
 using host::scripted::rowText;
 
-std::string rep(int count, const std::string& piece) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-std::string blanks(int count) { return std::string(count, ' '); }
 
 class TextWrites : public ScreenFixture {
 protected:

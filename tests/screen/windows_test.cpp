@@ -15,6 +15,7 @@
 #include "screen/windows.h"
 #include "screen_snapshot.h"
 #include "util/heap_strings.h"
+#include "support/text.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ using host::scripted::rowText;
 
 // The colours the reader's menus pass: interior, frame, header.
 constexpr uint8_t MENU_WINDOW = 0x1F, MENU_FRAME = 0x1E, MENU_HEADER = 0x2F;
-
-std::string repeat(std::string_view piece, int times) {
-    std::string run;
-    for (int i = 0; i < times; ++i) run += piece;
-    return run;
-}
 
 // What the screen layer's state reads like at one moment, to compare before and after.
 struct TextState {
@@ -75,15 +70,15 @@ TEST_F(WindowTest, AMenuWindowIsDrawnCellByCell) {
 
     ASSERT_TRUE(screen::DISPLAYWINDOW(window));
 
-    EXPECT_EQ(rowText(5, 25, 56), "╒" + repeat("═", 30) + "╕");
-    EXPECT_EQ(rowAttrs(5, 25, 56), repeat("1E", 32));
+    EXPECT_EQ(rowText(5, 25, 56), "╒" + rep(30, "═") + "╕");
+    EXPECT_EQ(rowAttrs(5, 25, 56), rep(32, "1E"));
     for (int row = 6; row <= 20; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(rowText(row, 25, 56), "│" + std::string(30, ' ') + "│");
-        EXPECT_EQ(rowAttrs(row, 25, 56), "1E" + repeat("1F", 30) + "1E");
+        EXPECT_EQ(rowAttrs(row, 25, 56), "1E" + rep(30, "1F") + "1E");
     }
-    EXPECT_EQ(rowText(21, 25, 56), "╘" + repeat("═", 30) + "╛");
-    EXPECT_EQ(rowAttrs(21, 25, 56), repeat("1E", 32));
+    EXPECT_EQ(rowText(21, 25, 56), "╘" + rep(30, "═") + "╛");
+    EXPECT_EQ(rowAttrs(21, 25, 56), rep(32, "1E"));
     for (int row = 1; row <= host::SCREEN_ROWS; ++row) {
         for (int column = 1; column <= host::SCREEN_COLUMNS; ++column) {
             const bool covered = column >= 25 && column <= 56 && row >= 5 && row <= 21;
@@ -193,7 +188,7 @@ TEST_F(WindowTest, ANarrowOrFlatWindowHasNoFrame) {
         const int width = c.right - c.left + 1;
         for (int row = c.top; row <= c.bottom; ++row) {
             EXPECT_EQ(rowText(row, c.left, c.right), std::string(width, ' '));
-            EXPECT_EQ(rowAttrs(row, c.left, c.right), repeat("1F", width));
+            EXPECT_EQ(rowAttrs(row, c.left, c.right), rep(width, "1F"));
         }
         EXPECT_EQ(screen::WINDMIN, ((c.top - 1) << 8) | (c.left - 1));
         EXPECT_EQ(screen::WINDMAX, ((c.bottom - 1) << 8) | (c.right - 1));
@@ -404,8 +399,8 @@ TEST_F(MonochromeWindowTest, ColoursAreMappedForTheDisplay) {
 TEST_F(MonochromeWindowTest, AMenuWindowIsBrightOnBlack) {
     screen::WINDOWPTR window = menuWindow(25, 5, 56, 21);
     ASSERT_TRUE(screen::DISPLAYWINDOW(window));
-    EXPECT_EQ(rowAttrs(5, 25, 56), repeat("0F", 32));
-    EXPECT_EQ(rowAttrs(6, 25, 56), repeat("0F", 32));
+    EXPECT_EQ(rowAttrs(5, 25, 56), rep(32, "0F"));
+    EXPECT_EQ(rowAttrs(6, 25, 56), rep(32, "0F"));
     EXPECT_EQ(record(window).DRAW.HATTR, 0x70);
 }
 
