@@ -321,3 +321,14 @@ e2e_assert_restored() {
 
 # The pane's terminal device, for writing to the screen behind the program's back.
 e2e_pane_tty() { e2e_flag pane_tty; }
+
+# The program's scheduler state (R, S, T, ...), and a wait until it is STATE.
+e2e_process_state() { awk '{ print $3 }' "/proc/$E2E_PID/stat"; }
+
+wait_state() {
+    local i=0
+    until [ "$(e2e_process_state)" = "$1" ]; do
+        i=$((i + 1)); [ $i -le 250 ] || e2e_fail "the process never reached state $1"
+        sleep 0.02
+    done
+}

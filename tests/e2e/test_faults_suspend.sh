@@ -19,16 +19,6 @@ reader="$1"
 
 MENU_FOOTER="                     Select article/review you want to view"
 
-process_state() { awk '{ print $3 }' "/proc/$E2E_PID/stat"; }
-
-wait_state() {
-    local i=0
-    until [ "$(process_state)" = "$1" ]; do
-        i=$((i + 1)); [ $i -le 250 ] || e2e_fail "the process never reached state $1"
-        sleep 0.02
-    done
-}
-
 # The terminal as it was before the reader started.
 expect_given_back() {
     [ "$(e2e_flag alternate_on)" = 0 ] || e2e_fail "$1: still on the alternate screen"

@@ -6,16 +6,6 @@ probe="$2"
 
 PATTERN_ROW="$(printf '░%.0s' $(seq 80))"
 
-process_state() { awk '{print $3}' "/proc/$E2E_PID/stat"; }
-
-wait_state() {
-    local i=0
-    until [ "$(process_state)" = "$1" ]; do
-        i=$((i + 1)); [ $i -le 250 ] || e2e_fail "the process never reached state $1"
-        sleep 0.02
-    done
-}
-
 e2e_start -- "$probe"
 e2e_wait_for "key=0000"
 e2e_signal TSTP
