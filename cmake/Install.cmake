@@ -6,6 +6,8 @@ if(EMSCRIPTEN OR NOT TARGET quillory)
 endif()
 
 include(GNUInstallDirs)
+# For the tests of the install and the package.
+set(QUILLORY_INSTALLABLE ON)
 
 set(QUILLORY_MAINTAINER "Quillory maintainers <maintainers@quillory.example>"
   CACHE STRING "Name and address in the package's Maintainer field and changelog")
