@@ -35,7 +35,7 @@ install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${quillory_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md packaging/copyright ${quillory_changelog}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-file(GLOB quillory_samples ${CMAKE_CURRENT_SOURCE_DIR}/examples/QEX-*.TXT)
+file(GLOB quillory_samples CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/QEX-*.TXT)
 install(FILES ${quillory_samples} examples/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
