@@ -39,17 +39,14 @@ DIR is given.
   -h, --help     show this text and end
   -V, --version  show the version and end
 
-Keys:
+Keys, one line a screen (the manual page has them all):
   opening screen  any key or mouse button goes on
-  issue menu      arrows, PgUp/PgDn, Home/End move; letters jump; Enter opens;
-                  F3 searches every issue; Esc ends the program
-  article menu    the same keys; Esc goes back to the issue menu
-  viewer          Up/Down a line, PgUp/PgDn a page, Ctrl-PgUp/Ctrl-PgDn the
-                  start or the end; / or F3 finds, n or F3 the next match,
-                  N or Shift-F3 the previous; Esc goes back
+  issue menu      arrows PgUp PgDn Home End, letters, Enter, F3 find, Esc ends
+  article menu    the same keys but F3; Esc goes back to the issue menu
+  viewer          Up Down PgUp PgDn Ctrl-PgUp Ctrl-PgDn, / F3 n N find, Esc
   messages        any key or mouse button goes on
 
-The manual page tells the rest: man quillory
+The manual: man quillory
 )";
 
 CommandLine usageError(std::string problem) {

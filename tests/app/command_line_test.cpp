@@ -93,10 +93,12 @@ TEST(CommandLine, HelpGivesTheSynopsisTheOptionsEveryScreenAndTheManual) {
                               "issue menu", "article menu", "viewer", "messages", "man quillory"}) {
         EXPECT_NE(help.find(piece), std::string::npos) << piece;
     }
-    // fits a terminal of 80 columns, and is plain text
+    // fits a terminal of 80 columns, is plain text, and gives each screen's keys on
+    // one line: no line continues the one above it
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 79u) << line;
+        EXPECT_FALSE(line.starts_with("        ")) << line;
         for (const char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << line;
     }
     EXPECT_TRUE(help.ends_with("\n"));
