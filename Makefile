@@ -2,9 +2,14 @@
 # missing (as root), configure and build first.
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ clang libclang-rt-dev libncurses-dev libgtest-dev libbenchmark-dev tmux less python3
+# The manual page's checks, the Debian package and its checks.
+PACKAGES += man-db groff-base mandoc dpkg-dev lintian file
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps configure bench clean sanitize
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: run test build deps configure bench clean sanitize install uninstall package
 
 run: build
 	cd examples && ../$(BUILD)/quillory
@@ -30,6 +35,27 @@ deps:
 	    echo "Missing packages. Run: sudo apt-get install -y$$missing"; exit 1; \
 	  fi; \
 	fi
+
+# Into $(DESTDIR)$(PREFIX): bin/quillory, the manual, the README and the sample issues.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what `make install` with the same PREFIX and DESTDIR put there: the list is
+# what this build installs, staged in a scratch folder, so no manifest can go stale.
+# Of the folders only our own go (share/doc/quillory), and only when empty.
+uninstall: build
+	@stage="$$(mktemp -d)" && trap 'rm -rf "$$stage"' EXIT && \
+	DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	(cd "$$stage" && find . ! -type d) | sed 's|^\.||' | while IFS= read -r file; do \
+	  if [ -e "$(DESTDIR)$$file" ] || [ -L "$(DESTDIR)$$file" ]; then \
+	    echo "Removing: $(DESTDIR)$$file"; rm -f "$(DESTDIR)$$file" || exit 1; fi; \
+	done && \
+	(cd "$$stage" && find . -type d -path '*/quillory*' | sort -r) | sed 's|^\.||' | \
+	while IFS= read -r dir; do rmdir "$(DESTDIR)$$dir" 2>/dev/null || true; done
+
+# build/quillory_X.Y.Z_ARCH.deb
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	bash bench/run.sh $(BUILD)

@@ -1,0 +1,175 @@
+#include "app/command_line.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef QUILLORY_VERSION
+#error "the build defines QUILLORY_VERSION from the project's version"
+#endif
+
+namespace app {
+
+const char* const PROGRAM_NAME = "quillory";
+const char* const PROGRAM_VERSION = QUILLORY_VERSION;
+
+namespace {
+
+struct Option {
+    char shortName;
+    std::string_view longName;
+    CommandAction action;
+};
+
+constexpr Option OPTIONS[] = {
+    {'h', "help", CommandAction::Help},
+    {'V', "version", CommandAction::Version},
+};
+
+constexpr std::string_view HELP = R"(Usage: quillory [DIR]
+       quillory -h | --help
+       quillory -V | --version
+
+A full-screen reader for the Quillory disk magazine. It reads the issues
+QEX-1.TXT to QEX-22.TXT in the folder DIR, or in the current directory when no
+DIR is given.
+
+  -h, --help     show this text and end
+  -V, --version  show the version and end
+
+Keys, one line a screen (the manual page has them all):
+  opening screen  any key or mouse button goes on
+  issue menu      arrows PgUp PgDn Home End, letters, Enter, F3 find, Esc ends
+  article menu    the same keys but F3; Esc goes back to the issue menu
+  viewer          Up Down PgUp PgDn Ctrl-PgUp Ctrl-PgDn, / F3 n N find, Esc
+  messages        any key or mouse button goes on
+
+The manual: man quillory
+)";
+
+CommandLine usageError(std::string problem) {
+    return {CommandAction::UsageError, {}, std::move(problem)};
+}
+
+CommandLine longOption(std::string_view argument) {
+    std::string_view name = argument.substr(2);
+    const size_t equals = name.find('=');
+    const bool hasValue = equals != std::string_view::npos;
+    if (hasValue) name = name.substr(0, equals);
+    const Option* found = nullptr;
+    int candidates = 0;
+    for (const Option& option : OPTIONS) {
+        if (option.longName == name) {
+            found = &option;
+            candidates = 1;
+            break;
+        }
+        if (!name.empty() && option.longName.starts_with(name)) {
+            found = &option;
+            ++candidates;
+        }
+    }
+    const std::string shown = printable(argument.substr(0, 2 + name.size()));
+    if (candidates == 0) return usageError("unknown option '" + shown + "'");
+    if (candidates > 1) return usageError("option '" + shown + "' is ambiguous");
+    if (hasValue) {
+        return usageError("option '--" + std::string(found->longName) + "' takes no value");
+    }
+    return {found->action, {}, {}};
+}
+
+// In a group such as "-hV" the first letter decides: it either acts or is unknown.
+CommandLine shortOptions(std::string_view argument) {
+    const char letter = argument[1];
+    for (const Option& option : OPTIONS) {
+        if (option.shortName == letter) return {option.action, {}, {}};
+    }
+    return usageError("unknown option '-" + printable(argument.substr(1, 1)) + "'");
+}
+
+// Writes all of `text`; false when the stream could not take it (a full disk, a
+// closed pipe), which the caller reports rather than claiming success.
+bool writeAll(std::FILE* out, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
+    std::vector<std::string_view> operands;
+    bool optionsEnded = false;
+    for (const std::string_view argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.starts_with("--")) {
+            return longOption(argument);
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            return shortOptions(argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    if (operands.size() > 1) return usageError("extra operand '" + printable(operands[1]) + "'");
+    CommandLine line;
+    if (!operands.empty()) line.folder = std::string(operands[0]);
+    return line;
+}
+
+std::string helpText() { return std::string(HELP); }
+
+std::string versionText() { return std::string(PROGRAM_NAME) + " " + PROGRAM_VERSION + "\n"; }
+
+std::optional<std::string> enterFolder(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+    if (::chdir(folder.c_str()) != 0) return std::strerror(errno);
+    return std::nullopt;
+}
+
+std::string printable(std::string_view name) {
+    std::string shown(name);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return shown;
+}
+
+std::optional<int> actOnCommandLine(int argc, const char* const argv[], std::FILE* out,
+                                    std::FILE* err) {
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+        case CommandAction::Help:
+        case CommandAction::Version: {
+            const std::string text =
+                line.action == CommandAction::Help ? helpText() : versionText();
+            errno = 0;
+            if (writeAll(out, text)) return 0;
+            std::fprintf(err, "%s: cannot write the %s: %s\n", PROGRAM_NAME,
+                         line.action == CommandAction::Help ? "help" : "version",
+                         errno != 0 ? std::strerror(errno) : "write error");
+            return 1;
+        }
+        case CommandAction::UsageError:
+            std::fprintf(err, "%s: %s\nTry '%s --help'.\n", PROGRAM_NAME, line.problem.c_str(),
+                         PROGRAM_NAME);
+            return 2;
+        case CommandAction::Run:
+            break;
+    }
+    if (!line.folder) return std::nullopt;
+    if (const auto reason = enterFolder(*line.folder)) {
+        std::fprintf(err, "%s: %s: %s\n", PROGRAM_NAME, printable(*line.folder).c_str(),
+                     reason->c_str());
+        return 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// The command line: `quillory [DIR]`, -h/--help, -V/--version. Everything here runs
+// before the terminal is taken over and writes only to the streams it is given.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// The name in every message, whatever name the program was started by.
+extern const char* const PROGRAM_NAME;
+// The release, from the build.
+extern const char* const PROGRAM_VERSION;
+
+enum class CommandAction { Run, Help, Version, UsageError };
+
+struct CommandLine {
+    CommandAction action = CommandAction::Run;
+    std::optional<std::string> folder;  // the DIR operand; none for the current directory
+    std::string problem;                // for a usage error: what was wrong, one line without the name
+};
+
+// Options in the order given, as getopt_long would take them: they may come after the
+// operand, "--" ends them, short ones group ("-hV"), a long one may be shortened while
+// it stays unambiguous, and "-" alone is an operand. The first of --help, --version or
+// a bad option decides; a second operand is a usage error unless one of those came.
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
+
+// The usage text for --help and the line for --version, each ending in a newline.
+std::string helpText();
+std::string versionText();
+
+// Makes DIR the current directory for the issue files. Returns the reason when it
+// cannot be used: it does not exist, is not a directory, or is not readable and
+// searchable.
+std::optional<std::string> enterFolder(const std::string& folder);
+
+// A name from the command line made safe to print: control characters become '?', so
+// an argument cannot drive the terminal that shows the message.
+std::string printable(std::string_view name);
+
+// Acts on the command line: prints the help or the version, or reports a usage error
+// (exit status 2) or a folder that cannot be used (1). Returns nothing when the reader
+// is to start, with the folder as the current directory.
+std::optional<int> actOnCommandLine(int argc, const char* const argv[], std::FILE* out,
+                                    std::FILE* err);
+
+}  // namespace app

@@ -1,0 +1,69 @@
+# Installing the reader (cmake --install, make install) and its Debian package
+# (make package). A build that makes no program for this machine, such as the web
+# edition's emscripten build, has nothing to install and skips all of it.
+if(EMSCRIPTEN OR NOT TARGET quillory)
+  return()
+endif()
+
+include(GNUInstallDirs)
+# For the tests of the install and the package.
+set(QUILLORY_INSTALLABLE ON)
+
+set(QUILLORY_MAINTAINER "Quillory maintainers <maintainers@quillory.example>"
+  CACHE STRING "Name and address in the package's Maintainer field and changelog")
+
+# Debian wants the manual and the changelog compressed at the highest level and
+# without the file's name and time, so that the same sources give the same package.
+find_program(QUILLORY_GZIP gzip REQUIRED)
+set(quillory_manual ${CMAKE_CURRENT_BINARY_DIR}/quillory.1.gz)
+set(quillory_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog.in
+  ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+add_custom_command(OUTPUT ${quillory_manual}
+  COMMAND ${QUILLORY_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/docs/quillory.1 > ${quillory_manual}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/quillory.1)
+add_custom_command(OUTPUT ${quillory_changelog}
+  COMMAND ${QUILLORY_GZIP} -9n -c ${CMAKE_CURRENT_BINARY_DIR}/changelog > ${quillory_changelog}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+add_custom_target(compressed_docs ALL DEPENDS ${quillory_manual} ${quillory_changelog})
+
+# The program's relocations resolved at start and then read-only, as Debian builds
+# its packages.
+target_link_options(quillory PRIVATE LINKER:-z,relro LINKER:-z,now)
+
+install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${quillory_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md packaging/copyright ${quillory_changelog}
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB quillory_samples CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/QEX-*.TXT)
+install(FILES ${quillory_samples} examples/README.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# The Debian package: build/quillory_X.Y.Z_ARCH.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_PACKAGE_NAME quillory)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${QUILLORY_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen reader for the Quillory disk magazine")
+# Lines of the description as they stand in the control file (CPack indents them);
+# Debian wants them within 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Quillory is a disk magazine whose issues are plain code page 437 text"
+  "files. This reader shows them as they were made to be read: an opening"
+  "screen, a menu of the issues, a menu of each issue's articles and reviews"
+  "and a viewer that pages through the text, on an 80 by 25 colour text"
+  "screen drawn cell for cell in any terminal, with the keyboard and, where"
+  "the terminal reports it, the mouse."
+  "."
+  "Sample issues are included.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

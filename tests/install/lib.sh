@@ -1,0 +1,43 @@
+# Helpers for the install and package tests: . "$(dirname "$0")/lib.sh"
+# Each script gets the source folder as $1, the build folder as $2, the version as $3.
+set -u
+export LC_ALL=C.UTF-8
+SOURCE="$(realpath "$1")" BUILD="$(realpath "$2")" VERSION="$3"
+TMP="$(mktemp -d "${TMPDIR:-/tmp}/quillory-install.XXXXXX")"
+trap 'rm -rf "$TMP"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "  - $*"; }
+pass() { echo "PASS: $(basename "$0")"; exit 0; }
+
+# What an install puts under its prefix, with each file's mode, sorted.
+expected_files() {
+    cat <<'LIST'
+755 bin/quillory
+644 share/doc/quillory/README.md
+644 share/doc/quillory/changelog.gz
+644 share/doc/quillory/copyright
+644 share/doc/quillory/examples/QEX-1.TXT
+644 share/doc/quillory/examples/QEX-2.TXT
+644 share/doc/quillory/examples/QEX-3.TXT
+644 share/doc/quillory/examples/QEX-5.TXT
+644 share/doc/quillory/examples/README.md
+644 share/man/man1/quillory.1.gz
+LIST
+}
+
+# installed_files ROOT: the files and links under ROOT, as expected_files lists them.
+installed_files() {
+    (cd "$1" && find . ! -type d -printf '%m %P\n') | sort -k2
+}
+
+# A make of the project's own Makefile, free of the outer make's job server.
+project_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C "$SOURCE" BUILD="$BUILD" "$@"; }
+
+# gzip_reproducible FILE: compressed at the highest level, without name or time.
+gzip_reproducible() {
+    local flags mtime level
+    gzip -t "$1" || return 1
+    read -r flags mtime level < <(od -An -j3 -N6 -tu1 "$1" | awk '{ print $1, $2 + $3 + $4 + $5, $6 }')
+    [ $((flags & 8)) = 0 ] && [ "$mtime" = 0 ] && [ "$level" = 2 ]
+}

@@ -1,0 +1,57 @@
+# make package: build/quillory_VERSION_ARCH.deb with the control fields Debian wants
+# (Depends from the binary's libraries), the expected files under /usr owned by root,
+# the manual and changelog compressed reproducibly; the program extracted from it
+# runs; lintian finds no error (its warnings and notes are printed).
+. "$(dirname "$0")/lib.sh"
+
+arch="$(dpkg --print-architecture)"
+deb="$BUILD/quillory_${VERSION}_${arch}.deb"
+rm -f "$deb"
+project_make package > "$TMP/log" 2>&1 || fail "make package: $(cat "$TMP/log")"
+[ -f "$deb" ] || fail "make package made no $deb: $(ls "$BUILD"/*.deb 2>/dev/null)"
+note "make package: $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = quillory ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Section)" = text ] || fail "Section: $(field Section)"
+for library in libc6 libncursesw6 libtinfo6 libstdc++6; do
+    [[ ", $(field Depends)," == *", $library ("* ]] || fail "Depends has no $library: $(field Depends)"
+done
+description="$(field Description)"
+[ "$(head -1 <<< "$description")" = "full-screen reader for the Quillory disk magazine" ] \
+    || fail "the synopsis: $(head -1 <<< "$description")"
+[ "$(wc -l <<< "$description")" -ge 4 ] || fail "no extended description"
+! grep -qE '.{81}' <<< "$description" || fail "a description line is wider than 80 columns"
+note "control: $(field Package) $(field Version) $(field Architecture); Depends: $(field Depends)"
+
+# The files: the install's list under /usr, all root's.
+dpkg-deb -c "$deb" > "$TMP/contents"
+awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); printf "%s %s\n", $1, $6 }' "$TMP/contents" \
+    | sed 's/^-rwxr-xr-x /755 /; s/^-rw-r--r-- /644 /' | sort -k2 > "$TMP/got"
+expected_files > "$TMP/want"
+diff -u "$TMP/want" "$TMP/got" || fail "the package's files"
+awk '$2 != "root/root" { print }' "$TMP/contents" | grep . && fail "files not owned by root"
+awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print }' "$TMP/contents" | grep . && fail "folders not 755"
+note "files: the install's list under /usr, owned by root"
+
+dpkg-deb -x "$deb" "$TMP/x"
+[ "$("$TMP/x/usr/bin/quillory" --version)" = "quillory $VERSION" ] || fail "the extracted quillory --version"
+file -b "$TMP/x/usr/bin/quillory" | grep -q ", stripped" || fail "the program is not stripped"
+for compressed in usr/share/man/man1/quillory.1.gz usr/share/doc/quillory/changelog.gz; do
+    gzip_reproducible "$TMP/x/$compressed" || fail "$compressed is not gzip -9n"
+done
+[ "$(gzip -dc "$TMP/x/usr/share/doc/quillory/changelog.gz" | head -1)" = \
+  "quillory ($VERSION) unstable; urgency=medium" ] || fail "the changelog's entry is not for $VERSION"
+note "extracted: quillory --version says $VERSION; stripped; manual and changelog gzip -9n"
+
+lintian --fail-on error --no-tag-display-limit -I "$deb" > "$TMP/lintian" 2> "$TMP/lintian.err"
+rc=$?
+sed 's/^/    lintian: /' "$TMP/lintian"
+grep -q '^E:' "$TMP/lintian" && fail "lintian finds errors"
+[ "$rc" = 0 ] || fail "lintian failed ($rc): $(grep -v 'root privileges' "$TMP/lintian.err")"
+note "lintian: no error"
+
+pass
