@@ -95,15 +95,16 @@ TEST_P(ViewerFrame, FrameHelpLineAndArrows) {
     }
     expectPage(2);
 
-    // Row 25 keeps the menu's footer beside the help text.
-    const std::string help = mouse ? " Use keypad/mouse points to scroll - Esc/right mouse button to exit "
-                                   : " Use keypad to scroll - Esc to exit ";
-    const int column = mouse ? 6 : 22;
-    std::string footer = MENUFOOTER, attrs = rep(80, "E0");
-    footer.replace(size_t(column - 1), help.size(), help);
-    attrs.replace(size_t(2 * (column - 1)), 2 * help.size(), rep(int(help.size()), mouse ? "E0" : "A0"));
-    EXPECT_EQ(rowText(25), footer);
-    EXPECT_EQ(rowAttrs(25), attrs);
+    // Row 25 is the help line alone, in its colours from end to end: nothing of the
+    // menu's longer footer stays beside it.
+    if (mouse) {
+        EXPECT_EQ(rowText(25), blanks(5) + " Use keypad/mouse points to scroll - Esc/right mouse button to exit " +
+                                   blanks(7));
+        EXPECT_EQ(rowAttrs(25), rep(80, "E0"));
+    } else {
+        EXPECT_EQ(rowText(25), blanks(21) + " Use keypad to scroll - Esc to exit " + blanks(23));
+        EXPECT_EQ(rowAttrs(25), rep(80, "A0"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutMouse, ViewerFrame, ::testing::Bool(),
