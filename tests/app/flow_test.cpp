@@ -157,6 +157,28 @@ TEST_F(Reader, EnterOnTheMissingFileMessageChoosesTheSameIssueAgain) {
     EXPECT_EQ(runReader(), 0);
 }
 
+// Copied from a DOS disk, issue files often come in lower case: they are found all the same.
+TEST_F(Reader, IssueFilesAreFoundWhateverTheCaseOfTheirNames) {
+    struct Case {
+        const char* file;
+        bool found;
+    };
+    const Case cases[] = {{"qex-2.txt", true}, {"Qex-2.Txt", true}, {"qex-02.txt", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        restart();
+        writeFile(c.file, titled("<>", 3));
+        machine.keys({KEY_HOME, KEY_DOWN, KEY_ENTER});
+        EXPECT_EQ(runReader(), STILL_WAITING);
+        if (c.found) {
+            EXPECT_EQ(rowText(25), ARTICLEFOOTER);
+            EXPECT_EQ(rowText(4, 35, 45), " Article 1 ");
+        } else {
+            EXPECT_EQ(rowText(11, 21, 59), "was not found in the default directory.");
+        }
+    }
+}
+
 TEST_F(Reader, NoIndexMessage) {
     writeIssue(1, crlf({"Plain text without an index", "second line"}));
     machine.key(KEY_ENTER);
