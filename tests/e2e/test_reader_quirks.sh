@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What terminals and copied disks bring: rxvt-unicode's motion reports, which carry
-# the code of the last button pressed with no button down, only move the pointer; an
-# issue file copied in lower case is found all the same.
+# the code of the last button pressed with no button down, only move the pointer; a
+# press for a button whose release never came is a new press; an issue file copied in
+# lower case is found all the same.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/reader_lib.sh"
 
@@ -42,7 +43,16 @@ e2e_keys Enter
 e2e_wait_row 25 "$ARTICLE_FOOTER"
 e2e_wait_row 1 "                                  Quillory #3"
 e2e_wait_for " Editors Small Enough for a Boot Disk "
-e2e_keys Escape
+
+e2e_note "right presses whose releases never come: each next press is a new one"
+# qterminal's own context menu keeps the right button's release.
+e2e_keys Enter
+reader_wait_page 3 "  ~ Editors Small Enough for a Boot Disk"
+e2e_mouse 2 60 14 M
+e2e_wait_row 25 "$ARTICLE_FOOTER"
+reader_still 0.4 1 25
+e2e_mouse 2 60 14 M
 e2e_wait_row 1 "$MENU_HEADER"
-e2e_keys Escape
+reader_still 0.4 1 25
+e2e_mouse 2 60 14 M
 reader_finish
