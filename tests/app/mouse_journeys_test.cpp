@@ -78,6 +78,8 @@ TEST_F(MouseJourney, EachClickActsOnTheScreenItWasMadeOn) {
     const Case cases[] = {
         {"a click on the opening screen", {opening}, Screen::IssueMenu, 6},
         {"a long click on the opening screen", {left(40, 12, 400)}, Screen::IssueMenu, 6},
+        {"a right click on the opening screen", {{2, 40, 12, 400}}, Screen::IssueMenu, 6},
+        {"a long right click on the opening screen", {{2, 40, 12, 800}}, Screen::IssueMenu, 6},
         {"a quick click on the current issue", {opening, openIssue1}, Screen::ArticleMenu, 4},
         {"a long click on the current issue", {opening, left(ISSUECOLUMN, 6, 400)}, Screen::ArticleMenu, 4},
         {"a click on the current title", {opening, openIssue1, openTitle1}, Screen::Viewer, 0},

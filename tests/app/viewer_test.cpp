@@ -241,6 +241,40 @@ TEST_F(ViewerWithMouse, LeftButtonAnywhereButTheArrowsDoesNothing) {
     }
 }
 
+// The click that opened the viewer may still be going on: held on, even dragged onto an
+// arrow, it scrolls nothing and does not leave; released and pressed again, it counts.
+TEST_F(ViewerWithMouse, AButtonDownWhenTheViewerStartsCountsOnlyWhenPressedAgain) {
+    const struct {
+        const char* what;
+        uint16_t held;
+        std::vector<std::pair<uint16_t, int>> later;  // buttons and row at column 79, 100 ms apart
+        int result;
+        bool scrolls;
+    } cases[] = {
+        {"left dragged onto the down arrow", input::LEFTBUTTON, {{input::LEFTBUTTON, 24}}, STILL_WAITING, false},
+        {"left let go on the arrow and pressed again", input::LEFTBUTTON,
+         {{input::LEFTBUTTON, 24}, {input::NOBUTTON, 24}, {input::LEFTBUTTON, 24}}, STILL_WAITING, true},
+        {"right held on", input::RIGHTBUTTON, {{input::RIGHTBUTTON, 12}}, STILL_WAITING, false},
+        // A press report for the right button while it is down: its release was lost.
+        {"right let go and pressed again", input::RIGHTBUTTON, {{input::NOBUTTON, 12}, {input::RIGHTBUTTON, 12}},
+         RETURNED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeLines(100);
+        host::mouse::report(c.held, 40 * 8, 11 * 8);
+        host::pump();
+        ASSERT_TRUE(input::MOUSEPRESSED());
+        for (const auto& [buttons, row] : c.later) watched.mouse(buttons, 79, row, 100);
+        EXPECT_EQ(view(10), c.result);
+        if (c.result == STILL_WAITING) {
+            EXPECT_EQ(topLine() > 10, c.scrolls) << "top line " << topLine();
+        }
+        watched.mouse(input::NOBUTTON, 79, 12);
+        host::pump();
+    }
+}
+
 // Esc and the right button draw the page once more, then a held button gets its pause
 // and the pattern covers the whole screen.
 TEST_F(ViewerWithMouse, EscAndTheRightButtonEndTheViewer) {

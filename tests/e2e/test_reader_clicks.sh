@@ -10,6 +10,17 @@ ARTICLE_FOOTER="                     Select article/review you want to view"
 MOUSE_HELP="      Use keypad/mouse points to scroll - Esc/right mouse button to exit"
 
 dir="$(reader_issues)"
+
+e2e_note "a right click of 0.8 s ends the opening screen; the issue menu stays"
+e2e_start -d "$dir" -- "$1"
+e2e_wait_for "Press any key when ready"
+e2e_wait_flag mouse_any_flag 1
+reader_press 2 40 12 0.8
+e2e_wait_row 1 "$MENU_HEADER"
+reader_still 0.4 1 6 25
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+
 e2e_start -d "$dir" -- "$1"
 e2e_wait_for "Press any key when ready"
 e2e_wait_flag mouse_any_flag 1
