@@ -81,6 +81,9 @@ void readIndexed() {
         readWhole();
         return;
     }
+    // The article menu's entries are no issue numbers: the issue menu reopens on the
+    // issue just read, whatever title was chosen last.
+    const uint16_t issue = CHOICE;
     CHOICE = 0;
     for (;;) {
         fillWithPattern();
@@ -89,6 +92,7 @@ void readIndexed() {
         DISPLAYPICK();
     }
     DISPOSELINES();
+    CHOICE = issue;
 }
 
 void readUnindexed() {
@@ -164,6 +168,8 @@ void issueLoop() {
 }  // namespace
 
 void continueWait() {
+    // A button still down from the screen before does not end this one.
+    input::ignoreHeldButtons();
     // KEYPRESSED gives the idle notification between polls and pumps the input itself.
     while (!input::KEYPRESSED() && !input::MOUSEPRESSED()) {
     }

@@ -94,12 +94,11 @@ void drawFrame() {
     const std::string doubleLine = screen::REPLICATE(PAGEWIDTH, '\xCD');
     screen::WRITEAT(2, 2, screen::YELLOW, screen::BLUE, "\xD5" + doubleLine + "\xB8");
     screen::WRITEAT(2, 24, screen::YELLOW, screen::BLUE, "\xD4" + doubleLine + "\xBE");
-    // Row 25 is not cleared: beside the help text it keeps what the screen before left.
-    if (input::MOUSEINSTALLED) {
-        screen::WRITECENTER(25, screen::BLACK, screen::YELLOW, MOUSEHELP);
-    } else {
-        screen::WRITECENTER(25, screen::BLACK, screen::LIGHTGREEN, KEYSHELP);
-    }
+    // The whole row takes the help line's colours, so nothing of a longer footer
+    // from the screen before stays beside it.
+    const uint8_t helpBackground = input::MOUSEINSTALLED ? screen::YELLOW : screen::LIGHTGREEN;
+    screen::CLEARTEXT(1, 25, 80, 25, screen::BLACK, helpBackground);
+    screen::WRITECENTER(25, screen::BLACK, helpBackground, input::MOUSEINSTALLED ? MOUSEHELP : KEYSHELP);
 }
 
 void drawArrows() {
@@ -145,6 +144,8 @@ void DISPLAYPICK() {
     drawPage(first);
     if (input::MOUSEINSTALLED) drawArrows();
     input::WAITFORBUTTONRELEASE = false;
+    // The click that opened the viewer is not one of its own, however long it is held.
+    input::ignoreHeldButtons();
     for (;;) {
         input::SHOWMOUSE();
         const KeyMove& entry = nextAcceptedKey();

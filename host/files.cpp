@@ -1,5 +1,6 @@
 #include "host/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,45 @@
 
 namespace host::files {
 
-bool entryExists(std::string_view name) {
-    const std::string path(name);
-    if (path.empty()) return false;
+namespace {
+
+bool isEntry(const std::string& path) {
     struct stat info;
-    return ::lstat(path.c_str(), &info) == 0;
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
+
+char foldCase(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string entryName(std::string_view name) {
+    const std::string path(name);
+    if (path.empty() || isEntry(path)) return path;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string_view wanted = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (wanted.empty()) return path;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return path;
+    std::string found;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view candidate(entry->d_name);
+        if (sameIgnoringCase(candidate, wanted) && (found.empty() || candidate < found)) found = candidate;
+    }
+    ::closedir(listing);
+    if (found.empty()) return path;
+    return slash == std::string::npos ? found : folder + found;
+}
+
+bool entryExists(std::string_view name) { return isEntry(entryName(name)); }
 
 LineReader::LineReader(Source source) : source_(std::move(source)) {}
 
@@ -70,7 +104,7 @@ int TextFile::open(const std::string& name) {
     close();
     // Opened without blocking, so that a FIFO or device without a writer cannot hang
     // the reader; then only plain files are read.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(entryName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         switch (errno) {
             case ENOENT: return ERROR_FILE_NOT_FOUND;

@@ -9,8 +9,16 @@
 
 namespace host::files {
 
-// True when the directory holds an entry of that name, whatever it is: a file, a
-// directory, a hidden file, a device, a link (even one that leads nowhere).
+// The entry a name stands for. A PC's directory search ignores case, and issue files
+// copied from its disks often come in lower case: the name itself when its directory
+// holds it, else the first entry, in byte order, whose name equals it without regard
+// to the case of A to Z; else the name unchanged. Only the name's last part is
+// looked up so, within the directory its path gives.
+std::string entryName(std::string_view name);
+
+// True when the directory holds an entry of that name (found as entryName finds it),
+// whatever it is: a file, a directory, a hidden file, a device, a link (even one that
+// leads nowhere).
 bool entryExists(std::string_view name);
 
 constexpr size_t MAX_LINE = 255;
@@ -50,7 +58,7 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    int open(const std::string& name);
+    int open(const std::string& name);  // the entry entryName finds
     int readLine(std::string& line);
     bool atEnd();
     int close();

@@ -28,6 +28,8 @@ uint16_t handlerMask = 0;
 EventHandler handler = nullptr;
 std::deque<Report> pending;
 
+// Only a move the program asks for keeps to the limits: a terminal's pointer goes
+// anywhere on the screen, and where it really is, is what a report says.
 void clampPosition() {
     posX = std::clamp(posX, lowX, highX);
     posY = std::clamp(posY, lowY, highY);
@@ -81,13 +83,11 @@ void setPosition(int x, int y) {
 void setHorizontalLimits(int low, int high) {
     lowX = std::clamp(std::min(low, high), 0, MAX_X);
     highX = std::clamp(std::max(low, high), 0, MAX_X);
-    clampPosition();
 }
 
 void setVerticalLimits(int low, int high) {
     lowY = std::clamp(std::min(low, high), 0, MAX_Y);
     highY = std::clamp(std::max(low, high), 0, MAX_Y);
-    clampPosition();
 }
 
 void setTextCursor(uint16_t screen, uint16_t cursor) {
@@ -120,9 +120,8 @@ bool deliver() {
         pending.pop_front();
         const uint16_t before = buttonsDown;
         const int oldX = posX, oldY = posY;
-        posX = next.x;
-        posY = next.y;
-        clampPosition();
+        posX = std::clamp(next.x, 0, MAX_X);
+        posY = std::clamp(next.y, 0, MAX_Y);
         buttonsDown = next.buttons;
         const uint16_t bits = conditions(before, buttonsDown, posX != oldX || posY != oldY);
         if (handler && (bits & handlerMask)) handler(bits, buttonsDown, posX, posY);

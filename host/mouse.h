@@ -6,6 +6,10 @@
 // A backend feeds raw reports with `report`; `deliver` (called from the input pump)
 // hands them to the callback one button change per call, so that every held state
 // is seen by at least one poll even when a press and a release arrive in one read.
+//
+// Unlike a PC's, this pointer is not confined: the limits hold only the moves the
+// program makes (`setPosition`); a report gives the pointer where it really is, and
+// the program decides what a press outside its mouse window means.
 #include <cstdint>
 
 namespace host::mouse {
@@ -36,7 +40,7 @@ void setTextCursor(uint16_t screenMask, uint16_t cursorMask);
 void setHandler(uint16_t mask, EventHandler handler);
 
 // The backend's side.
-void report(uint16_t buttons, int x, int y);  // a raw report in pixels, clamped to the limits
+void report(uint16_t buttons, int x, int y);  // a raw report in pixels, held on the screen
 bool deliver();                                // delivers pending reports up to one button change
 bool reportsPending();
 

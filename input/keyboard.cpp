@@ -23,6 +23,8 @@ bool KEYPRESSED() {
     return host::keyboard::waiting();
 }
 
+bool keyWaiting() { return host::keyboard::waiting(); }
+
 uint16_t READKEYWORD() {
     while (!host::keyboard::waiting()) host::idle();
     return host::keyboard::take();

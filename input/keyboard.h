@@ -24,6 +24,9 @@ extern std::atomic<bool> CTRLBREAKFLAG;
 extern uint16_t ONEMS;
 
 bool KEYPRESSED();       // a keystroke is waiting; takes nothing
+// A key word is in the buffer now. Unlike KEYPRESSED it takes no input in and never
+// waits, so a look at it between two looks at the mouse changes nothing there.
+bool keyWaiting();
 uint16_t READKEYWORD();  // waits for the next keystroke and takes it
 void DELAY(uint16_t ms); // presents the screen, then waits; input stays where it is
 

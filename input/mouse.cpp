@@ -5,11 +5,17 @@
 // - MOUSEINSTALLED false makes every operation except INITIALIZEMOUSE and
 //   READKEYORBUTTON a no-op, so callers never need a second test.
 // - MOUSESTATUS is always 0 to 7; it indexes the button tables.
-// - Positions are relative to the mouse window: absolute cell = relative + MOUSEXLO/YLO.
+// - Positions are relative to the mouse window: absolute cell = relative + MOUSEXLO/YLO,
+//   and lie inside it. The host's pointer is not confined, so a position beside the
+//   window is held to its edge and MOUSELASTINSIDE says so.
+// - MOUSESTATUS is the buttons down less MOUSEHELDOVER; a held-over button leaves
+//   MOUSEHELDOVER when it is released.
 // - The callback runs only from the host's input pump, in the main flow, so reading a
 //   word together with its position needs no lock; the pump hands over one button
 //   change at a time and the waits below never pump twice between two looks.
 #include "input/mouse.h"
+
+#include <algorithm>
 
 #include "host/machine.h"
 #include "host/mouse.h"
@@ -32,6 +38,8 @@ volatile uint8_t MOUSESTATUS = NOBUTTON;
 volatile uint8_t MOUSELASTX = 1, MOUSELASTY = 1;
 uint8_t MOUSEKEYWORDX = 0, MOUSEKEYWORDY = 0;
 uint8_t MOUSEXLO = 0, MOUSEYLO = 0, MOUSEXHI = 0, MOUSEYHI = 0;
+bool MOUSELASTINSIDE = true, MOUSEKEYWORDINSIDE = true;
+uint8_t MOUSEHELDOVER = NOBUTTON;
 
 namespace {
 
@@ -40,9 +48,29 @@ constexpr int ROW_PIXELS = host::mouse::PIXELS_PER_CELL;
 // The driver's columns are twice as wide on a 40-column screen.
 int columnPixels() { return host::video::facts.columns >= 80 ? ROW_PIXELS : 2 * ROW_PIXELS; }
 
-uint8_t relativeCell(int pixel, int cellPixels, uint8_t low) {
-    if (pixel <= 0) return 1;
-    return static_cast<uint8_t>(pixel / cellPixels - low + 1);
+// The 1-based screen cell of a pixel position; 1 for a position of 0 or less.
+int screenCell(int pixel, int cellPixels) { return std::max(pixel, 0) / cellPixels + 1; }
+
+bool within(int cell, uint8_t low, uint8_t high) { return cell > low && cell <= high; }
+
+// Relative to the window whose cells are low + 1 to high, held inside it.
+uint8_t relativeCell(int cell, uint8_t low, uint8_t high) {
+    const int held = high > low ? std::clamp(cell, low + 1, int{high}) : std::max(cell, low + 1);
+    return static_cast<uint8_t>(held - low);
+}
+
+void recordPosition(int x, int y) {
+    const int column = screenCell(x, columnPixels()), row = screenCell(y, ROW_PIXELS);
+    MOUSELASTX = relativeCell(column, MOUSEXLO, MOUSEXHI);
+    MOUSELASTY = relativeCell(row, MOUSEYLO, MOUSEYHI);
+    MOUSELASTINSIDE = within(column, MOUSEXLO, MOUSEXHI) && within(row, MOUSEYLO, MOUSEYHI);
+}
+
+void recordDriverPosition() {
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    host::mouse::state(x, y, buttons);
+    recordPosition(x, y);
 }
 
 // One more look at the buttons. Reports already queued are taken without waiting,
@@ -59,6 +87,7 @@ void INITIALIZEMOUSE() {
     MOUSEINSTALLED = false;
     MOUSEEVENTSON = false;
     MOUSESTATUS = NOBUTTON;
+    MOUSEHELDOVER = NOBUTTON;
     if (!host::mouse::present()) return;
     // The reset hides the cursor and drops the callback.
     MOUSEINSTALLED = host::mouse::resetDriver();
@@ -71,9 +100,10 @@ void ENABLEEVENTHANDLING() {
 }
 
 void MOUSEEVENTHANDLER(uint16_t /*conditions*/, uint16_t buttons, int x, int y) {
-    MOUSESTATUS = static_cast<uint8_t>(buttons & ALL3BUTTONS);
-    MOUSELASTX = relativeCell(x, columnPixels(), MOUSEXLO);
-    MOUSELASTY = relativeCell(y, ROW_PIXELS, MOUSEYLO);
+    const auto down = static_cast<uint8_t>(buttons & ALL3BUTTONS);
+    MOUSEHELDOVER &= down;
+    MOUSESTATUS = static_cast<uint8_t>(down & ~MOUSEHELDOVER);
+    recordPosition(x, y);
 }
 
 bool MOUSEPRESSED() { return MOUSEINSTALLED && MOUSEEVENTSON && MOUSESTATUS != NOBUTTON; }
@@ -96,6 +126,7 @@ uint16_t MOUSEKEYWORD() {
     }
     MOUSEKEYWORDX = MOUSELASTX;
     MOUSEKEYWORDY = MOUSELASTY;
+    MOUSEKEYWORDINSIDE = MOUSELASTINSIDE;
     return MOUSEBUTTONWORDS[seen];
 }
 
@@ -137,19 +168,13 @@ void FULLMOUSEWINDOW() { MOUSEWINDOW(1, 1, host::video::facts.columns, host::vid
 
 uint8_t MOUSEWHEREX() {
     if (!MOUSEINSTALLED) return 0;
-    int x = 0, y = 0;
-    uint16_t buttons = 0;
-    host::mouse::state(x, y, buttons);
-    MOUSELASTX = relativeCell(x, columnPixels(), MOUSEXLO);
+    recordDriverPosition();
     return MOUSELASTX;
 }
 
 uint8_t MOUSEWHEREY() {
     if (!MOUSEINSTALLED) return 0;
-    int x = 0, y = 0;
-    uint16_t buttons = 0;
-    host::mouse::state(x, y, buttons);
-    MOUSELASTY = relativeCell(y, ROW_PIXELS, MOUSEYLO);
+    recordDriverPosition();
     return MOUSELASTY;
 }
 
@@ -169,6 +194,15 @@ void SOFTMOUSECURSOR(uint16_t screenMask, uint16_t cursorMask) {
     host::mouse::setTextCursor(screenMask, cursorMask);
 }
 
+void ignoreHeldButtons() {
+    if (!MOUSEINSTALLED || !MOUSEEVENTSON) return;
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    host::mouse::state(x, y, buttons);
+    MOUSEHELDOVER = static_cast<uint8_t>(buttons & ALL3BUTTONS);
+    MOUSESTATUS = NOBUTTON;
+}
+
 void resetMouse() {
     MOUSEINSTALLED = false;
     MOUSECURSORON = false;
@@ -180,6 +214,8 @@ void resetMouse() {
     MOUSEKEYWORDX = 0;
     MOUSEKEYWORDY = 0;
     MOUSEXLO = MOUSEYLO = MOUSEXHI = MOUSEYHI = 0;
+    MOUSELASTINSIDE = MOUSEKEYWORDINSIDE = true;
+    MOUSEHELDOVER = NOBUTTON;
 }
 
 void startMouse() {

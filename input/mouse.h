@@ -35,6 +35,13 @@ extern volatile uint8_t MOUSESTATUS;
 extern volatile uint8_t MOUSELASTX, MOUSELASTY;
 extern uint8_t MOUSEKEYWORDX, MOUSEKEYWORDY;
 extern uint8_t MOUSEXLO, MOUSEYLO, MOUSEXHI, MOUSEYHI;
+// Whether the pointer lay inside the mouse window at the latest event or position
+// query, and with the latest pseudo key word. A terminal's pointer is not confined, so
+// positions are held to the window's edge and these tell a press beside it.
+extern bool MOUSELASTINSIDE, MOUSEKEYWORDINSIDE;
+// Buttons that were down when the screen now waiting began: they count for nothing
+// until they are released (MOUSESTATUS leaves them out).
+extern uint8_t MOUSEHELDOVER;
 
 void INITIALIZEMOUSE();
 void ENABLEEVENTHANDLING();
@@ -50,6 +57,10 @@ uint8_t MOUSEWHEREX();
 uint8_t MOUSEWHEREY();
 void MOUSEGOTOXY(uint8_t column, uint8_t row);
 void SOFTMOUSECURSOR(uint16_t screenMask, uint16_t cursorMask);
+
+// Called by every screen as it starts waiting: a button still down from the screen
+// before acts here only after it was released and pressed again.
+void ignoreHeldButtons();
 
 void resetMouse();  // initial values
 void startMouse();  // detect and reset the driver, whole screen, exit step registered

@@ -3,7 +3,9 @@
 // that move the bar or pick the item under it, and everything given back at the end.
 //
 // Screen positions are the pointer's window-relative cells plus the mouse window's
-// corner; they are taken whenever the mouse window may have changed.
+// corner; they are taken whenever the mouse window may have changed. The pointer of
+// a terminal is not really kept inside: a left press beside the mouse window is not
+// moved onto the list, it does nothing.
 #include <algorithm>
 #include <string>
 
@@ -109,6 +111,8 @@ MOUSESAVE prepareMouse() {
         input::MOUSEWINDOW(l.XL, l.YL, l.XH, l.YH);
         placeMouse(saved.x, saved.y, l.XL, l.YL);
     }
+    // The press that ended the screen before may not be over yet: it is not for this list.
+    input::ignoreHeldButtons();
     return saved;
 }
 
@@ -120,11 +124,13 @@ void updateSlider() {
         writeFrameChar(SLIDER, l.XH1, row);
         PREVSLID = static_cast<uint8_t>(row);
     }
-    // Paces a held button: at most about ten commands a second.
-    input::DELAY(SLIDERPAUSEMS);
+    // Paces a held button, about ten steps a second. Keys are never held back, and a
+    // list nobody touches waits for input instead of waking every pause.
+    if (input::MOUSEPRESSED() && !input::keyWaiting()) input::DELAY(SLIDERPAUSEMS);
 }
 
 void mouseClick() {
+    if (!input::MOUSEKEYWORDINSIDE) return;
     const int column = input::MOUSEKEYWORDX + input::MOUSEXLO;
     const int row = input::MOUSEKEYWORDY + input::MOUSEYLO;
     if (LIST.scrollBar && column == LIST.XH1) clickOnScrollBar(row);

@@ -500,9 +500,15 @@ void InputDecoder::emitKey(uint16_t key) {
 
 // `button` as the terminal encodes it: low two bits 0 left, 1 middle, 2 right, 3 none;
 // 32 motion; 64 wheel; 4, 8, 16 the keyboard modifiers, which a PC mouse does not know.
+//
+// Buttons go down only on press reports. A motion report moves the pointer whatever
+// button it names: rxvt-unicode names the last button pressed even when none is held.
+// A motion or release naming no button means none is held, which also repairs
+// releases a multiplexer lost. A press for a button already down comes after its
+// release was lost (a terminal's own menu took it): the release is given first, so
+// the press is a new one.
 void InputDecoder::emitMouse(int button, int column, int row, bool release) {
-    static constexpr uint16_t BIT[3] = {1, 4, 2};     // left, center, right
-    static constexpr uint16_t LATER[3] = {4 | 2, 2, 0};  // the buttons numbered after it
+    static constexpr uint16_t BIT[3] = {1, 4, 2};  // left, center, right
     if ((button & 128) != 0) return;  // buttons 8 to 11
     const int which = button & 3;
     const bool motion = (button & 32) != 0;
@@ -514,13 +520,17 @@ void InputDecoder::emitMouse(int button, int column, int row, bool release) {
         mouseButtons_ = 0;
     } else if (release) {
         mouseButtons_ &= static_cast<uint16_t>(~BIT[which]);
-    } else if (motion) {
-        // A motion report names the first held button: that one is down and no button
-        // before it is. This also repairs a release the terminal multiplexer lost.
-        mouseButtons_ = static_cast<uint16_t>((mouseButtons_ & LATER[which]) | BIT[which]);
-    } else {
+    } else if (!motion) {
+        if ((mouseButtons_ & BIT[which]) != 0) {
+            mouseButtons_ &= static_cast<uint16_t>(~BIT[which]);
+            emitMouseState(column, row);
+        }
         mouseButtons_ |= BIT[which];
     }
+    emitMouseState(column, row);
+}
+
+void InputDecoder::emitMouseState(int column, int row) {
     InputEvent event;
     event.kind = InputEvent::Kind::Mouse;
     event.buttons = mouseButtons_;

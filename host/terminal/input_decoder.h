@@ -45,6 +45,7 @@ private:
     size_t decodeUtf8(size_t at, bool final);
     void emitKey(uint16_t key);
     void emitMouse(int button, int column, int row, bool release);
+    void emitMouseState(int column, int row);
 
     std::string pending_;
     uint64_t pendingSince_ = 0;  // when the latest byte came

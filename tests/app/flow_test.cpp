@@ -157,6 +157,28 @@ TEST_F(Reader, EnterOnTheMissingFileMessageChoosesTheSameIssueAgain) {
     EXPECT_EQ(runReader(), 0);
 }
 
+// Copied from a DOS disk, issue files often come in lower case: they are found all the same.
+TEST_F(Reader, IssueFilesAreFoundWhateverTheCaseOfTheirNames) {
+    struct Case {
+        const char* file;
+        bool found;
+    };
+    const Case cases[] = {{"qex-2.txt", true}, {"Qex-2.Txt", true}, {"qex-02.txt", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        restart();
+        writeFile(c.file, titled("<>", 3));
+        machine.keys({KEY_HOME, KEY_DOWN, KEY_ENTER});
+        EXPECT_EQ(runReader(), STILL_WAITING);
+        if (c.found) {
+            EXPECT_EQ(rowText(25), ARTICLEFOOTER);
+            EXPECT_EQ(rowText(4, 35, 45), " Article 1 ");
+        } else {
+            EXPECT_EQ(rowText(11, 21, 59), "was not found in the default directory.");
+        }
+    }
+}
+
 TEST_F(Reader, NoIndexMessage) {
     writeIssue(1, crlf({"Plain text without an index", "second line"}));
     machine.key(KEY_ENTER);
@@ -224,21 +246,28 @@ TEST_F(Reader, IndexedIssueWithoutTitlesIsReadFromItsFirstLine) {
     EXPECT_EQ(app::S[1], nullptr);
 }
 
-TEST_F(Reader, LeavingTheArticleMenuReopensTheIssueMenuOnTheEntryNumber) {
+// The two menus' entries are numbered alike but mean different things: the issue
+// menu reopens on the issue just read, whichever title was under the article menu's bar.
+TEST_F(Reader, LeavingTheArticleMenuReopensTheIssueMenuOnTheIssueJustRead) {
     struct Case {
-        int downs;
-        int barRow, issue;
+        int issue;
+        int downs;  // in the article menu
+        int barRow;
     };
     const Case cases[] = {
-        {0, 6, 1},
-        {11, 17, 12},  // entry 12 highlighted: issue 12
-        {21, 20, 22},  // entry 22: the issue menu's last page
-        {29, 6, 1},    // entry 30: there is no issue 30, so the first
+        {1, 0, 6},
+        {1, 11, 6},   // title 12 under the bar: still issue 1, not issue 12
+        {3, 0, 8},
+        {3, 29, 8},   // title 30: there is no issue 30, yet issue 3 it is
+        {12, 5, 17},
+        {22, 21, 20}, // the issue menu's last page
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.downs);
+        SCOPED_TRACE(std::to_string(c.issue) + " " + std::to_string(c.downs));
         restart();
-        writeIssue(1, titled("<>", 30));
+        writeIssue(c.issue, titled("<>", 30));
+        machine.key(KEY_HOME);  // ends the opening screen, then moves nothing
+        for (int i = 1; i < c.issue; ++i) machine.key(KEY_DOWN);
         machine.key(KEY_ENTER);
         for (int i = 0; i < c.downs; ++i) machine.key(KEY_DOWN);
         machine.key(KEY_ESC);

@@ -124,14 +124,28 @@ protected:
     OpeningScreenWithMouse() { withMouse = true; }
 };
 
-TEST_F(OpeningScreenWithMouse, AButtonAlreadyDownEndsTheWaitAtOnce) {
+TEST_F(OpeningScreenWithMouse, AButtonPressEndsTheWait) {
+    start();
+    machine.mouse(1, 40, 12, 300);
+    ASSERT_EQ(run(app::OPENINGSCREEN), RETURNED);
+    EXPECT_GE(machine.nowMs(), 300u);
+    EXPECT_LE(machine.nowMs(), 300u + machine.idleStepMs);  // the first look at the buttons
+    EXPECT_TRUE(input::MOUSEPRESSED());
+    EXPECT_FALSE(host::keyboard::waiting());
+}
+
+// A button already down when the wait begins (the click that ended the screen before)
+// does not end it; once released, the next press does.
+TEST_F(OpeningScreenWithMouse, AButtonAlreadyDownCountsOnlyWhenPressedAgain) {
     start();
     machine.mouse(1, 40, 12);
     machine.pump();
     ASSERT_TRUE(input::MOUSEPRESSED());
+    EXPECT_EQ(run(app::OPENINGSCREEN), STILL_WAITING);
+    machine.mouse(0, 40, 12).mouse(1, 41, 12, 200);
+    const uint64_t released = machine.nowMs();
     ASSERT_EQ(run(app::OPENINGSCREEN), RETURNED);
-    EXPECT_LE(machine.nowMs(), machine.idleStepMs);  // the first look at the buttons
-    EXPECT_FALSE(host::keyboard::waiting());
+    EXPECT_GE(machine.nowMs(), released + 200);
 }
 
 TEST_F(OpeningScreen, WithoutAMouseOnlyAKeyEndsTheWait) {

@@ -95,15 +95,16 @@ TEST_P(ViewerFrame, FrameHelpLineAndArrows) {
     }
     expectPage(2);
 
-    // Row 25 keeps the menu's footer beside the help text.
-    const std::string help = mouse ? " Use keypad/mouse points to scroll - Esc/right mouse button to exit "
-                                   : " Use keypad to scroll - Esc to exit ";
-    const int column = mouse ? 6 : 22;
-    std::string footer = MENUFOOTER, attrs = rep(80, "E0");
-    footer.replace(size_t(column - 1), help.size(), help);
-    attrs.replace(size_t(2 * (column - 1)), 2 * help.size(), rep(int(help.size()), mouse ? "E0" : "A0"));
-    EXPECT_EQ(rowText(25), footer);
-    EXPECT_EQ(rowAttrs(25), attrs);
+    // Row 25 is the help line alone, in its colours from end to end: nothing of the
+    // menu's longer footer stays beside it.
+    if (mouse) {
+        EXPECT_EQ(rowText(25), blanks(5) + " Use keypad/mouse points to scroll - Esc/right mouse button to exit " +
+                                   blanks(7));
+        EXPECT_EQ(rowAttrs(25), rep(80, "E0"));
+    } else {
+        EXPECT_EQ(rowText(25), blanks(21) + " Use keypad to scroll - Esc to exit " + blanks(23));
+        EXPECT_EQ(rowAttrs(25), rep(80, "A0"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutMouse, ViewerFrame, ::testing::Bool(),
@@ -237,6 +238,40 @@ TEST_F(ViewerWithMouse, LeftButtonAnywhereButTheArrowsDoesNothing) {
 
         expectPage(10);
         EXPECT_TRUE(watched.pauses.empty());
+    }
+}
+
+// The click that opened the viewer may still be going on: held on, even dragged onto an
+// arrow, it scrolls nothing and does not leave; released and pressed again, it counts.
+TEST_F(ViewerWithMouse, AButtonDownWhenTheViewerStartsCountsOnlyWhenPressedAgain) {
+    const struct {
+        const char* what;
+        uint16_t held;
+        std::vector<std::pair<uint16_t, int>> later;  // buttons and row at column 79, 100 ms apart
+        int result;
+        bool scrolls;
+    } cases[] = {
+        {"left dragged onto the down arrow", input::LEFTBUTTON, {{input::LEFTBUTTON, 24}}, STILL_WAITING, false},
+        {"left let go on the arrow and pressed again", input::LEFTBUTTON,
+         {{input::LEFTBUTTON, 24}, {input::NOBUTTON, 24}, {input::LEFTBUTTON, 24}}, STILL_WAITING, true},
+        {"right held on", input::RIGHTBUTTON, {{input::RIGHTBUTTON, 12}}, STILL_WAITING, false},
+        // A press report for the right button while it is down: its release was lost.
+        {"right let go and pressed again", input::RIGHTBUTTON, {{input::NOBUTTON, 12}, {input::RIGHTBUTTON, 12}},
+         RETURNED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeLines(100);
+        host::mouse::report(c.held, 40 * 8, 11 * 8);
+        host::pump();
+        ASSERT_TRUE(input::MOUSEPRESSED());
+        for (const auto& [buttons, row] : c.later) watched.mouse(buttons, 79, row, 100);
+        EXPECT_EQ(view(10), c.result);
+        if (c.result == STILL_WAITING) {
+            EXPECT_EQ(topLine() > 10, c.scrolls) << "top line " << topLine();
+        }
+        watched.mouse(input::NOBUTTON, 79, 12);
+        host::pump();
     }
 }
 

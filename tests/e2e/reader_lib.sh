@@ -38,15 +38,31 @@ reader_wait_bar() {
     done
 }
 
-# A click of the left button (press and release) on a cell.
-reader_click() {
-    e2e_mouse 0 "$1" "$2" M
-    e2e_mouse 0 "$1" "$2" m
+# reader_press BUTTON COLUMN ROW SECONDS: the button (0 left, 2 right) goes down on
+# the cell and comes up SECONDS later, as a hand clicks: 0.05 to 0.4 s, a right click
+# often longer.
+reader_press() {
+    e2e_mouse "$1" "$2" "$3" M
+    sleep "$4"
+    e2e_mouse "$1" "$2" "$3" m
 }
 
-reader_right_click() {
-    e2e_mouse 2 "$1" "$2" M
-    e2e_mouse 2 "$1" "$2" m
+# A quick click of the left button on a cell, and a right click.
+reader_click() { reader_press 0 "$1" "$2" 0.05; }
+reader_right_click() { reader_press 2 "$1" "$2" 0.2; }
+
+# reader_still SECONDS ROW...: for SECONDS the given rows do not change.
+reader_still() {
+    local seconds="$1" row before=()
+    shift
+    for row in "$@"; do before+=("$(e2e_row "$row")"); done
+    sleep "$seconds"
+    local i=0
+    for row in "$@"; do
+        [ "$(e2e_row "$row")" = "${before[$i]}" ] || e2e_fail "row $row changed: '${before[$i]}' -> '$(e2e_row "$row")'"
+        i=$((i + 1))
+    done
+    e2e_running || e2e_fail "the program ended"
 }
 
 # Ends the journey: the program quits with exit code 0 and gives the terminal back.

@@ -137,8 +137,8 @@ terms_journey() {
     else
         e2e_wait_row 2 "░╒${line76}╕░"
         e2e_wait_row 24 "░╘${line76}╛░"
-        # The short help line leaves the end of the menu's footer around it.
-        e2e_wait_row 25 "                      Use keypad to scroll - Esc to exit ew"
+        # The short help line alone on its row: nothing of the menu's footer beside it.
+        e2e_wait_row 25 "                      Use keypad to scroll - Esc to exit"
         e2e_expect_style 23 25 "$(terms_look A0)"
     fi
     terms_expect_looks viewer

@@ -39,16 +39,17 @@ reader_wait_bar 9 " Calendar of Sysop Meetings"
 e2e_keys Enter
 reader_wait_page 3 "  ~ Calendar of Sysop Meetings"
 
-e2e_note "Esc twice: the issue menu, on the number of the entry left last"
+e2e_note "Esc twice: the issue menu, on the issue just read"
 e2e_keys Escape
 e2e_wait_row 25 "                     Select article/review you want to view"
 e2e_keys Escape
 e2e_wait_row 1 "                            Quillory Selection Menu"
 e2e_wait_row 25 "                      Select the magazine you want to view"
-reader_wait_bar 11 " Quillory #6"
+# The mouse pointer waits on the list's first cell, the blank before the text.
+reader_wait_bar 6 "Quillory #1"
 
 e2e_note "a missing issue"
-e2e_keys Up Up Enter
+e2e_keys Down Down Down Enter
 e2e_wait_for "Quillory #4, file name QEX-4.TXT"
 e2e_wait_for "was not found in the default directory."
 e2e_wait_for "from the home BBS, Lantern Hollow, at 614-555-0142 HST."

@@ -55,6 +55,6 @@ e2e_wait_row 25 "                     Select article/review you want to view"
 reader_wait_bar 11 " Sharing a Printer Between Two Machines"
 reader_right_click 60 12
 e2e_wait_row 1 "                            Quillory Selection Menu"
-reader_wait_bar 13 " Quillory #8"
+reader_wait_bar 7 " Quillory #2"
 reader_right_click 60 12
 reader_finish

@@ -19,6 +19,10 @@ cases="
 33 2 2   M  4 2,2
 1  2 2   m  0 2,2
 35 30 12 M  0 30,12
+2  31 12 M  2 31,12
+2  31 12 m  0 31,12
+34 32 12 M  0 32,12
+32 30 12 M  0 30,12
 "
 while read -r button column row kind held cell; do
     [ -n "$button" ] || continue
@@ -29,6 +33,7 @@ e2e_expect_style 30 12 "fg=37 bg=41"   # the pointer where the mouse went
 e2e_expect_style 41 13 "fg=30 bg=46"   # and its old cell as it was
 [ "$(e2e_char_at 30 12)" = "░" ] || e2e_fail "the pointer changed the character under it"
 e2e_note "presses, releases and motion of all three buttons; the pointer follows"
+e2e_note "motion carrying a button's code with none down (rxvt-unicode) presses nothing"
 
 # Wheel notches are Up and Down keys.
 e2e_mouse 64 30 12 M

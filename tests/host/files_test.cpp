@@ -167,6 +167,44 @@ TEST_F(TextFile, WhatCannotBeReadGivesAnErrorNumberAtOnce) {
     }
 }
 
+// The open finds the entry the existence test finds: the exact name first, else the
+// first name in byte order that equals it without regard to case.
+TEST_F(TextFile, OpensTheNameFoundWithoutRegardToCase) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // each holds its own name as its text
+        std::string wanted;
+        std::string opened;              // empty: not found
+    };
+    const Case cases[] = {
+        {"lower case", {"qex-2.txt"}, "QEX-2.TXT", "qex-2.txt"},
+        {"mixed case", {"Qex-2.Txt"}, "QEX-2.TXT", "Qex-2.Txt"},
+        {"the exact name first", {"qex-2.txt", "QEX-2.TXT"}, "QEX-2.TXT", "QEX-2.TXT"},
+        {"the exact name first, whatever its case", {"QEX-2.TXT", "qex-2.txt"}, "qex-2.txt", "qex-2.txt"},
+        {"else the first in byte order", {"qex-2.txt", "Qex-2.txt", "qEX-2.TXT"}, "QEX-2.TXT", "Qex-2.txt"},
+        {"none", {"qex-2.txt"}, "QEX-3.TXT", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        for (const std::string& name : c.files) std::ofstream(path(name), std::ios::binary) << name;
+        if (c.opened.empty()) {
+            EXPECT_EQ(host::files::entryName(path(c.wanted)), path(c.wanted));
+            host::files::TextFile file;
+            EXPECT_EQ(file.open(path(c.wanted)), host::ERROR_FILE_NOT_FOUND);
+            continue;
+        }
+        EXPECT_EQ(host::files::entryName(path(c.wanted)), path(c.opened));
+        EXPECT_TRUE(host::files::entryExists(path(c.wanted)));
+        host::files::TextFile file;
+        ASSERT_EQ(file.open(path(c.wanted)), 0);
+        std::string line;
+        ASSERT_EQ(file.readLine(line), 0);
+        EXPECT_EQ(line, c.opened);
+    }
+}
+
 TEST_F(TextFile, OpeningAgainStartsFromTheTop) {
     std::ofstream(path("a"), std::ios::binary) << "first\r\nsecond\r\n";
     host::files::TextFile file;

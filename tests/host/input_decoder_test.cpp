@@ -158,21 +158,36 @@ const std::vector<Case> CASES = {
      {mouse(2, 1, 1), mouse(6, 1, 1), mouse(4, 1, 1), mouse(0, 1, 1)}},
     {"two buttons", {CSI "<0;3;3M" CSI "<2;3;3M" CSI "<2;3;3m" CSI "<0;3;3m"},
      {mouse(1, 3, 3), mouse(3, 3, 3), mouse(1, 3, 3), mouse(0, 3, 3)}},
-    {"drag and plain motion", {CSI "<32;11;5M" CSI "<35;12;6M"}, {mouse(1, 11, 5), mouse(0, 12, 6)}},
+    {"drag and plain motion", {CSI "<0;10;5M" CSI "<32;11;5M" CSI "<35;12;6M"},
+     {mouse(1, 10, 5), mouse(1, 11, 5), mouse(0, 12, 6)}},
     {"keyboard modifiers ignored", {CSI "<16;3;4M" CSI "<20;3;4m"}, {mouse(1, 3, 4), mouse(0, 3, 4)}},
     {"wheel notches are Up and Down", {CSI "<64;5;5M" CSI "<65;5;5M" CSI "<66;5;5M" CSI "<64;5;5m"},
      {key(0x4800), key(0x5000)}},
     {"outside the screen, as reported", {CSI "<0;200;60M"}, {mouse(1, 200, 60)}},
     {"malformed reports", {CSI "<0;10M" CSI "<0;10;5x" CSI "<;1;1M" CSI "<0;1;1;1M" CSI "<128;1;1M" "x"}, {X}},
 
-    // Held buttons are taken from motion reports too, which name the first held button
-    {"a lost release of the first button", {CSI "<0;1;1M" CSI "<2;1;1M" CSI "<34;2;1M"},
-     {mouse(1, 1, 1), mouse(3, 1, 1), mouse(2, 2, 1)}},
+    // Buttons go down only on press reports: motion moves the pointer, whatever button
+    // it names (rxvt-unicode names the last one pressed, held or not)
+    {"rxvt motion after a right click", {CSI "<2;5;5M" CSI "<2;5;5m" CSI "<34;6;5M" CSI "<34;7;6M"},
+     {mouse(2, 5, 5), mouse(0, 5, 5), mouse(0, 6, 5), mouse(0, 7, 6)}},
+    {"rxvt motion after a left click", {CSI "<0;5;5M" CSI "<0;5;5m" CSI "<32;6;5M"},
+     {mouse(1, 5, 5), mouse(0, 5, 5), mouse(0, 6, 5)}},
+    {"motion before any press", {CSI "<33;4;4M" CSI "<32;5;4M"}, {mouse(0, 4, 4), mouse(0, 5, 4)}},
+    {"motion naming another button than the one held", {CSI "<0;1;1M" CSI "<34;2;1M"},
+     {mouse(1, 1, 1), mouse(1, 2, 1)}},
     {"both held: motion names the left", {CSI "<0;1;1M" CSI "<2;1;1M" CSI "<32;2;1M"},
      {mouse(1, 1, 1), mouse(3, 1, 1), mouse(3, 2, 1)}},
+    // Motion naming no button: nothing is held, also when a multiplexer lost releases
     {"every release lost", {CSI "<0;1;1M" CSI "<2;1;1M" CSI "<35;2;1M"},
      {mouse(1, 1, 1), mouse(3, 1, 1), mouse(0, 2, 1)}},
-    {"a lost press", {CSI "<33;4;4M"}, {mouse(4, 4, 4)}},
+    // A press for a button already down: its release was lost (qterminal's own menu
+    // keeps the right button's), so the release comes first and the press is new
+    {"a right press whose release was lost", {CSI "<2;5;5M" CSI "<2;6;6M"},
+     {mouse(2, 5, 5), mouse(0, 6, 6), mouse(2, 6, 6)}},
+    {"a left press again with the right held", {CSI "<2;5;5M" CSI "<0;5;5M" CSI "<0;7;7M"},
+     {mouse(2, 5, 5), mouse(3, 5, 5), mouse(2, 7, 7), mouse(3, 7, 7)}},
+    {"legacy reports: a press again", {CSI "M" "\"%%" CSI "M" "\"%%"},
+     {mouse(2, 5, 5), mouse(0, 5, 5), mouse(2, 5, 5)}},
 };
 
 std::vector<Event> drain(InputDecoder& decoder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "host/terminal/mouse_terminals.h"
@@ -87,6 +88,23 @@ TEST_F(TerminalInput, MouseIsRelativeToTheScreen) {
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(x, 1 * 8);
     EXPECT_EQ(y, 2 * 8);
+}
+
+// A press report for a button already down (qterminal's menu kept its release) reaches
+// the driver as the lost release and then a new press, each seen by its own delivery.
+TEST_F(TerminalInput, APressAgainReachesTheDriverAsReleaseThenPress) {
+    TtyInput tty(ends[0]);
+    send("\x1b[<2;5;5M\x1b[<2;6;6M");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    std::vector<uint16_t> states;
+    while (host::mouse::deliver()) {
+        int x = 0, y = 0;
+        uint16_t buttons = 0;
+        host::mouse::state(x, y, buttons);
+        states.push_back(buttons);
+    }
+    EXPECT_EQ(states, (std::vector<uint16_t>{2, 0, 2}));
 }
 
 // With the notice up there is no screen to click on, but a release must still come

@@ -118,6 +118,62 @@ TEST_F(MouseTest, ReadKeyOrButtonTakesKeysFirst) {
     EXPECT_EQ(READKEYORBUTTON(), MOUSERT);
 }
 
+// --- A button held from the screen before ------------------------------------
+
+TEST_F(MouseTest, ButtonHeldWhenAScreenStartsCountsOnlyAfterItsRelease) {
+    WAITFORBUTTONRELEASE = false;
+    struct Case {
+        const char* what;
+        std::vector<Report> before;  // down when the screen starts waiting
+        std::vector<Report> after;   // then, 30 ms apart
+        bool pressedAtEnd;
+        uint16_t word;               // the word of the press that counts (0: none)
+    };
+    const Case cases[] = {
+        {"held on: nothing", {{1, 5, 5}}, {{1, 6, 6}}, false, 0},
+        {"released: still nothing", {{1, 5, 5}}, {{0, 5, 5}}, false, 0},
+        {"released and pressed again", {{1, 5, 5}}, {{0, 5, 5}, {1, 7, 7}}, true, MOUSELFT},
+        // A press report for a button already down comes as its lost release first.
+        {"a press whose release was lost", {{2, 5, 5}}, {{0, 5, 5}, {2, 5, 5}}, true, MOUSERT},
+        {"another button pressed while it is held", {{2, 5, 5}}, {{3, 8, 8}}, true, MOUSELFT},
+        {"the held one let go, the other still down", {{3, 5, 5}}, {{2, 5, 5}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetMouse();
+        startMouse();
+        ENABLEEVENTHANDLING();
+        WAITFORBUTTONRELEASE = false;
+        for (const Report& r : c.before) report(r.buttons, r.column, r.row);
+        ASSERT_TRUE(MOUSEPRESSED());
+        ignoreHeldButtons();
+        EXPECT_FALSE(MOUSEPRESSED());
+        for (const Report& r : c.after) machine.mouse(r.buttons, r.column, r.row, 30);
+        std::vector<uint16_t> words;
+        for (int look = 0; look < 40; ++look) {
+            KEYPRESSED();
+            if (MOUSEPRESSED()) words.push_back(MOUSEKEYWORD());
+        }
+        EXPECT_EQ(MOUSEPRESSED(), c.pressedAtEnd);
+        if (c.word == 0) {
+            EXPECT_TRUE(words.empty());
+        } else {
+            ASSERT_FALSE(words.empty());
+            EXPECT_EQ(words.front(), c.word);
+            EXPECT_EQ(words.back(), c.word) << "the held-over button never joins in";
+        }
+    }
+}
+
+TEST_F(MouseTest, WaitingForReleaseIgnoresAHeldOverButton) {
+    report(2, 5, 5);
+    ignoreHeldButtons();
+    // Left pressed and let go while the right, held over, stays down: a left click.
+    machine.mouse(3, 6, 6, 20).mouse(2, 6, 6, 50);
+    EXPECT_EQ(MOUSEKEYWORD(), MOUSELFT);
+    EXPECT_FALSE(MOUSEPRESSED());
+}
+
 // --- Cursor --------------------------------------------------------------------
 
 TEST_F(MouseTest, ShowAndHideDoNotNest) {
@@ -187,7 +243,7 @@ TEST_F(MouseTest, PositionsAreRelativeToTheMouseWindow) {
     EXPECT_EQ(MOUSEWHEREX(), 1);
     EXPECT_EQ(MOUSEWHEREY(), 1);
 
-    // The driver keeps the pointer inside the window.
+    // Positions keep inside the window.
     report(0, 70, 24);
     EXPECT_EQ(MOUSEWHEREX(), 31);
     EXPECT_EQ(MOUSEWHEREY(), 16);
@@ -200,6 +256,38 @@ TEST_F(MouseTest, PositionsAreRelativeToTheMouseWindow) {
     report(0, 10, 5);
     EXPECT_EQ(MOUSEWHEREX(), 10);
     EXPECT_EQ(MOUSEWHEREY(), 5);
+}
+
+// A terminal's pointer goes beside the window: positions are held to its edge, and
+// whether the pointer was inside travels with them and with the key word.
+TEST_F(MouseTest, PointerBesideTheWindowIsHeldToItsEdgeAndMarkedOutside) {
+    MOUSEWINDOW(10, 5, 40, 20);
+    struct Case {
+        int column, row;
+        uint8_t x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {10, 5, 1, 1, true},   {40, 20, 31, 16, true}, {25, 12, 16, 8, true},
+        {9, 12, 1, 8, false},  {41, 12, 31, 8, false}, {25, 4, 16, 1, false},
+        {25, 21, 16, 16, false}, {1, 1, 1, 1, false},  {80, 25, 31, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+        machine.mouse(1, c.column, c.row).mouse(0, c.column, c.row, 50);
+        EXPECT_EQ(MOUSEKEYWORD(), MOUSELFT);
+        EXPECT_EQ(MOUSEKEYWORDX, c.x);
+        EXPECT_EQ(MOUSEKEYWORDY, c.y);
+        EXPECT_EQ(MOUSEKEYWORDINSIDE, c.inside);
+        EXPECT_EQ(MOUSEWHEREX(), c.x);
+        EXPECT_EQ(MOUSEWHEREY(), c.y);
+        EXPECT_EQ(MOUSELASTINSIDE, c.inside);
+        int x = 0, y = 0;
+        uint16_t buttons = 0;
+        host::mouse::state(x, y, buttons);
+        EXPECT_EQ(x, (c.column - 1) * 8) << "the driver keeps the pointer where it is";
+        EXPECT_EQ(y, (c.row - 1) * 8);
+    }
 }
 
 TEST_F(MouseTest, PixelZeroOrLessIsTheFirstCellOfAnyWindow) {

@@ -53,6 +53,14 @@ inline std::string itemText(uint16_t item) {
     return item >= 1 && item <= items.size() ? items[item - 1] : std::string("?");
 }
 
+// The reader's item functions stop waiting for button releases at every call: a button
+// counts as soon as it goes down, and again at every pass while it is held. That is
+// how people meet the lists.
+inline std::string readerItemText(uint16_t item) {
+    input::WAITFORBUTTONRELEASE = false;
+    return itemText(item);
+}
+
 inline void recordPass(uint16_t current) {
     passes.push_back({current, host::scripted::rowText(firstRow, leftColumn + 1, rightColumn - 1),
                       host::scripted::rowText(frameRow, leftColumn, rightColumn),
@@ -76,8 +84,8 @@ inline void useList(std::vector<std::string> list, int top = 5, int bottom = 21)
 }
 
 // The reader's call: 30 columns wide from column 25, rows `top` to `bottom` at most.
-inline bool runList(uint16_t& choice, int top = 5, int bottom = 21) {
-    return pick::PICKWINDOW(itemText, uint16_t(items.size()), 25, uint8_t(top), 56, uint8_t(bottom), true, COLORS,
+inline bool runList(uint16_t& choice, int top = 5, int bottom = 21, pick::ITEMFUNC texts = itemText) {
+    return pick::PICKWINDOW(texts, uint16_t(items.size()), 25, uint8_t(top), 56, uint8_t(bottom), true, COLORS,
                             "", choice);
 }
 

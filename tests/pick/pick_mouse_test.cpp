@@ -1,6 +1,10 @@
 // A list with a mouse: the scroll bar and its slider, clicks on items, arrows and the
-// slider, the buttons that leave or do nothing, the pointer kept in the list and let
-// go afterwards, and the pause that paces a list with a scroll bar.
+// slider, presses beside the list, the buttons that leave or do nothing, a button
+// still down from the screen before, the pointer kept in the list and let go
+// afterwards, and the pause that paces a held button in a list with a scroll bar.
+//
+// The clicks run with the reader's item functions, which take a button as soon as it
+// goes down and again at every pass while it is held.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,7 +72,7 @@ protected:
         for (const MouseEvent& e : events) machine.mouse(e.buttons, e.column, e.row, e.afterMs);
         useList(issueItems());
         pick::PICKUSERPTR = recordMouse;
-        return run([&] { result = runList(choice); });
+        return run([&] { result = runList(choice, 5, 21, readerItemText); });
     }
 };
 
@@ -151,7 +155,9 @@ TEST_F(PickMouseTest, ClicksOnItemsMoveTheBarOrPickTheItem) {
         {"the top frame row does nothing", {{1, 30, 5, CLICKAFTERMS}, {0, 30, 5, 50}}, false, 0, 1},
         {"the bottom frame row does nothing", {{1, 30, 21, CLICKAFTERMS}, {0, 30, 21, 50}}, false, 0, 1},
         {"the right button leaves", {{2, 30, 10, CLICKAFTERMS}, {0, 30, 10, 50}}, true, pick::PKSEXIT, 1},
-        {"both buttons do nothing", {{1, 30, 10, CLICKAFTERMS}, {3, 30, 10, 20}, {0, 30, 10, 50}}, false, 0, 1},
+        {"both buttons do nothing", {{3, 30, 10, CLICKAFTERMS}, {0, 30, 10, 50}}, false, 0, 1},
+        // Taken as soon as it goes down, the left press has moved the bar already.
+        {"left, then right as well", {{1, 30, 10, CLICKAFTERMS}, {3, 30, 10, 20}, {0, 30, 10, 50}}, false, 0, 5},
         {"the centre button does nothing", {{4, 30, 10, CLICKAFTERMS}, {0, 30, 10, 50}}, false, 0, 1},
     };
     for (const auto& c : cases) {
@@ -269,26 +275,140 @@ TEST_F(PickMouseTest, ShownPointerIsShownAgainAfterTheList) {
     EXPECT_FALSE(mouseSeen.front().cursorOn);
 }
 
-// Virtual time between two passes: the scroll bar's pause, and nothing without it.
-TEST_F(PickMouseTest, ListWithAScrollBarPausesEveryPass) {
+// A terminal's pointer is not kept in the list: a left press beside it is not moved
+// onto the nearest item or the scroll bar, it does nothing. The right button leaves
+// wherever it is pressed.
+TEST_F(PickMouseTest, PressesBesideTheListDoNothing) {
     struct {
-        int count;
-        uint64_t pauseMs;
-    } cases[] = {{22, 100}, {10, 0}};
+        const char* name;
+        int column, row;
+        uint16_t choice;
+        int sliderRow;
+    } cases[] = {
+        // Held onto the list's edge, each would have picked or moved to an item, or
+        // scrolled or jumped with the scroll bar.
+        {"left of the current item", 10, 6, 1, 6},
+        {"left of another item", 10, 9, 1, 6},
+        {"on the left frame", 25, 10, 1, 6},
+        {"right of the scroll bar", 70, 13, 1, 6},
+        {"above the up arrow", 56, 2, 5, 8},
+        {"below the down arrow", 56, 23, 1, 6},
+        {"the screen's far corner", 80, 25, 1, 6},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.count) + " items");
+        SCOPED_TRACE(c.name);
+        SetUp();
+        uint16_t choice = c.choice;
+        bool result = false;
+        // Held for a while: the reader's lists would take a held button at every pass.
+        const int ended = runIssueMenu(choice, result, {{1, c.column, c.row, CLICKAFTERMS}, {0, c.column, c.row, 300}});
+        EXPECT_EQ(ended, STILL_WAITING) << "the list did not end";
+        EXPECT_EQ(passes.back().current, c.choice);
+        EXPECT_EQ(passes.back().topRow, issue(1)) << "the page stays";
+        EXPECT_EQ(column56(), scrollBar(c.sliderRow));
+    }
+    // The right button beside the list still leaves it.
+    SetUp();
+    uint16_t choice = 4;
+    bool result = false;
+    ASSERT_EQ(runIssueMenu(choice, result, {{2, 5, 24, CLICKAFTERMS}, {0, 5, 24, 300}}), RETURNED);
+    EXPECT_EQ(pick::PICKCMDNUM, pick::PKSEXIT);
+    EXPECT_EQ(choice, 4);
+}
+
+// A list that starts while a button is still down (the click that ended the screen
+// before) leaves that button alone until it is released; the next press acts.
+TEST_F(PickMouseTest, ButtonStillDownWhenTheListStartsCountsOnlyWhenPressedAgain) {
+    struct {
+        const char* name;
+        uint16_t buttons;
+        std::vector<MouseEvent> later;
+        int result;
+        uint16_t current;
+    } cases[] = {
+        {"held on the current item", 1, {{1, 30, 6, 400}}, STILL_WAITING, 1},
+        {"held on another item", 1, {{1, 30, 10, 100}, {1, 30, 12, 300}}, STILL_WAITING, 1},
+        {"released over an item", 1, {{0, 30, 10, 300}}, STILL_WAITING, 1},
+        {"released, pressed again on another item", 1, {{0, 30, 10, 120}, {1, 30, 10, 200}, {0, 30, 10, 50}},
+         STILL_WAITING, 5},
+        {"released, pressed again on the current item", 1, {{0, 30, 6, 120}, {1, 30, 6, 200}}, RETURNED, 1},
+        {"held on the down arrow", 1, {{1, 56, 21, 800}}, STILL_WAITING, 1},
+        {"right held on", 2, {{2, 30, 10, 500}}, STILL_WAITING, 1},
+        // A press report for the right button while it is down: its release was lost.
+        {"right pressed again, its release lost", 2, {{0, 30, 10, 300}, {2, 30, 10, 1}}, RETURNED, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        input::WAITFORBUTTONRELEASE = false;
+        host::mouse::report(c.buttons, (30 - 1) * 8, (6 - 1) * 8);
+        host::pump();
+        ASSERT_TRUE(input::MOUSEPRESSED());
+        uint16_t choice = 1;
+        bool result = false;
+        EXPECT_EQ(runIssueMenu(choice, result, c.later), c.result);
+        if (c.result == RETURNED) {
+            EXPECT_EQ(choice, c.current);
+        } else {
+            EXPECT_EQ(passes.back().current, c.current);
+            EXPECT_EQ(passes.size(), c.current == 1 ? 1u : 2u) << "no command came from the held button";
+        }
+    }
+}
+
+// Virtual time between two passes. The scroll bar's pause paces a held button; keys
+// are taken as they come, and with nothing held the list just waits for input.
+TEST_F(PickMouseTest, ListWithAScrollBarPausesOnlyWhileAButtonIsHeld) {
+    struct {
+        const char* name;
+        int count;
+    } cases[] = {{"scroll bar", 22}, {"all items fit", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         SetUp();
         machine.keys({input::KEY_DOWN, input::KEY_DOWN, input::KEY_ESC});
         const uint64_t start = host::now();
         useList(std::vector<std::string>(c.count, "item"));
         uint16_t choice = 1;
         bool result = false;
-        ASSERT_EQ(run([&] { result = runList(choice); }), RETURNED);
+        ASSERT_EQ(run([&] { result = runList(choice, 5, 21, readerItemText); }), RETURNED);
         ASSERT_EQ(passes.size(), 3u);
-        EXPECT_EQ(passes[0].timeMs - start, c.pauseMs);
-        EXPECT_EQ(passes[1].timeMs - passes[0].timeMs, c.pauseMs);
-        EXPECT_EQ(passes[2].timeMs - passes[1].timeMs, c.pauseMs);
+        EXPECT_EQ(passes[0].timeMs, start);
+        EXPECT_EQ(passes[1].timeMs, start);
+        EXPECT_EQ(passes[2].timeMs, start);
     }
+
+    // The left button held on the down arrow for a second: a step every pause (and
+    // the one look at the input after it), about ten in all, then nothing more.
+    SetUp();
+    machine.mouse(1, 56, 21, CLICKAFTERMS).mouse(0, 56, 21, 1000);
+    uint16_t choice = 1;
+    bool result = false;
+    ASSERT_EQ(runIssueMenu(choice, result), STILL_WAITING);
+    ASSERT_GE(passes.size(), 3u);
+    for (size_t k = 2; k < passes.size(); ++k) {
+        EXPECT_GE(passes[k].timeMs - passes[k - 1].timeMs, 100u) << "pass " << k;
+        EXPECT_LE(passes[k].timeMs - passes[k - 1].timeMs, 100u + machine.idleStepMs) << "pass " << k;
+    }
+    EXPECT_GE(passes.size(), 10u);
+    EXPECT_LE(passes.size(), 12u);
+    EXPECT_EQ(passes.back().current, passes.size());
+}
+
+TEST_F(PickMouseTest, KeysWaitingAreNotHeldBackByAHeldButton) {
+    // The left button held on the top frame row, where it does nothing, while a key
+    // repeat sends Downs: a key waiting is taken without a pause.
+    machine.mouse(1, 30, 5, CLICKAFTERMS);
+    for (int k = 0; k < 5; ++k) machine.key(input::KEY_DOWN, k == 0 ? 10 : 1);
+    machine.mouse(0, 30, 5, 500);
+    uint16_t choice = 1;
+    bool result = false;
+    ASSERT_EQ(runIssueMenu(choice, result), STILL_WAITING);
+    EXPECT_EQ(passes.back().current, 6);
+    // Passes 2 to 6 act on the five keys; only the last, with no key left, pauses.
+    ASSERT_GE(passes.size(), 7u);
+    EXPECT_EQ(passes[5].timeMs, passes[2].timeMs);
+    EXPECT_EQ(passes[6].timeMs - passes[5].timeMs, 100u);
 }
 
 // Cells counted between two hook calls: two item rows, and the slider's two cells when
