@@ -4,7 +4,7 @@ BUILD ?= build
 PACKAGES := cmake ninja-build g++ clang libclang-rt-dev libncurses-dev libgtest-dev libbenchmark-dev tmux less python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps configure bench clean sanitize
+.PHONY: run test build deps configure bench bench-find clean sanitize
 
 run: build
 	cd examples && ../$(BUILD)/quillory
@@ -33,6 +33,10 @@ deps:
 
 bench: build
 	bash bench/run.sh $(BUILD)
+
+# Finding a word across every issue at its largest, against grep -c -i.
+bench-find: build
+	bash bench/find.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan
