@@ -130,9 +130,9 @@ void showProgress(uint16_t issue) {
 }
 
 SCANRESULT scanWithProgress(const FINDPATTERN& pattern) {
-    screen::MKWIN(20, 11, 60, 16, screen::WHITE, screen::RED, 2);
+    const bool opened = OPENFINDPOPUP(false, 20, 11, 60, 16);
     const SCANRESULT result = SCANISSUES(pattern, *FOUND, showProgress);
-    screen::RMWIN();
+    CLOSEFINDPOPUP(opened);
     return result;
 }
 

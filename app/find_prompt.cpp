@@ -66,14 +66,14 @@ Edit editUntilDone(std::string& word) {
 bool ASKFINDWORD(std::string& word) {
     uint16_t cursorPosition = 0, cursorShape = 0;
     screen::GETCURSORSTATE(cursorPosition, cursorShape);
-    screen::GROWMKWIN(15, 9, 65, 15, screen::WHITE, screen::RED, DOUBLELINE);
+    const bool opened = OPENFINDPOPUP(true, 15, 9, 65, 15);
     screen::WRITEAT(LABELCOLUMN, PROMPTROW, screen::WHITE, screen::RED, "Find:");
     screen::WRITECENTER(13, screen::YELLOW, screen::BLACK, HINT);
     std::string typed;
     drawField(typed);
     screen::ONCURSOR();
     const Edit result = editUntilDone(typed);
-    screen::RMWIN();
+    CLOSEFINDPOPUP(opened);
     screen::RESTORECURSORSTATE(cursorPosition, cursorShape);
     if (result != Edit::Done || typed.empty()) return false;
     word = typed;
@@ -81,7 +81,7 @@ bool ASKFINDWORD(std::string& word) {
 }
 
 void SHOWFINDMESSAGE(std::string_view text) {
-    screen::GROWMKWIN(10, 10, 70, 16, screen::WHITE, screen::RED, DOUBLELINE);
+    const bool opened = OPENFINDPOPUP(true, 10, 10, 70, 16);
     screen::WRITECENTER(12, screen::WHITE, screen::RED, text);
     screen::WRITECENTER(14, screen::YELLOW, screen::BLACK, " Press any key/mouse button to continue ");
     while (!input::KEYPRESSED() && !input::MOUSEPRESSED()) {
@@ -91,7 +91,21 @@ void SHOWFINDMESSAGE(std::string_view text) {
     } else {
         AWAITBUTTONSUP();
     }
-    screen::RMWIN();
+    CLOSEFINDPOPUP(opened);
+}
+
+bool OPENFINDPOPUP(bool grow, int left, int top, int right, int bottom) {
+    const uint8_t before = screen::WINDOWCOUNTER;
+    if (grow) {
+        screen::GROWMKWIN(left, top, right, bottom, screen::WHITE, screen::RED, DOUBLELINE);
+    } else {
+        screen::MKWIN(left, top, right, bottom, screen::WHITE, screen::RED, DOUBLELINE);
+    }
+    return screen::WINDOWCOUNTER > before;
+}
+
+void CLOSEFINDPOPUP(bool opened) {
+    if (opened) screen::RMWIN();
 }
 
 void AWAITBUTTONSUP() {

@@ -17,6 +17,11 @@ bool ASKFINDWORD(std::string& word);
 // `text` and a prompt to go on; the key or button that ends it is used up, since the
 // screen that follows is the one the search started from.
 void SHOWFINDMESSAGE(std::string_view text);
+// A white on red double-lined popup, grown open or drawn at once. True when it went on
+// the popup stack: with the heap nearly full it is drawn all the same but not kept,
+// and closing it then must not take away a popup that belongs to somebody else.
+bool OPENFINDPOPUP(bool grow, int left, int top, int right, int bottom);
+void CLOSEFINDPOPUP(bool opened);
 // Until no mouse button is down, so a button that ended a popup does not act again on
 // the screen under it.
 void AWAITBUTTONSUP();

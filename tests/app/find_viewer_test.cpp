@@ -310,3 +310,32 @@ TEST_F(ViewerFind, TheLeadingBlanksOfTheStoreAreNotText) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the heap all but gone the popups cannot save what they cover: they are drawn
+// all the same, and the page drawn after the search covers them again.
+TEST_F(ViewerFind, WithoutRoomForThePopupsTheSearchStillWorks) {
+    storeLines(100, {40});
+    std::vector<void*> taken;
+    while (util::MAXAVAIL() > 8) {
+        void* block = nullptr;
+        ASSERT_TRUE(util::GETMEMCHECK(block, size_t(util::MAXAVAIL() - 8)));
+        taken.push_back(block);
+    }
+    findWord("modem");
+    findWord("fax");
+    machine.key(input::KEY_ENTER);
+
+    EXPECT_EQ(view(1), STILL_WAITING);
+
+    EXPECT_EQ(screen::WINDOWCOUNTER, 0);
+    EXPECT_EQ(topLine(), 40);
+    for (int row = 3; row <= 23; ++row) {
+        EXPECT_EQ(rowText(row, 3, 78), "  line " + std::to_string(37 + row) + (row == 3 ? " modem" : "") +
+                                           blanks(row == 3 ? 61 : 67))
+            << "row " << row;
+    }
+}
+
+}  // namespace
