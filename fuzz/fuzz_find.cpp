@@ -20,6 +20,7 @@
 #include "app/archive_scan.h"
 #include "app/find.h"
 #include "app/find_viewer.h"
+#include "app/issues.h"
 #include "app/state.h"
 #include "host/files.h"
 #include "host/heap.h"
