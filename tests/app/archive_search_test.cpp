@@ -297,3 +297,42 @@ TEST_F(ArchiveSearch, AFileGoneSinceTheSearchIsReportedMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// No room on the heap for the table of lines found: a message says so, and the issue
+// menu comes back as it was.
+TEST_F(ArchiveSearch, WithoutMemoryForTheListTheMenuComesBack) {
+    startReader();
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+    const std::string before = wholeScreen();
+
+    for (bool messageEnded : {false, true}) {
+        SCOPED_TRACE(messageEnded ? "the message ended" : "the message");
+        restart();
+        HookedHost hooked;
+        host::setBackend(&hooked);
+        startReader();
+        // Once the menu waits with its entries taken, nearly all the rest of the heap goes.
+        bool taken = false;
+        hooked.onIdle = [&taken] {
+            while (!taken && util::MAXAVAIL() > 64) {
+                void* block = nullptr;
+                ASSERT_TRUE(util::GETMEMCHECK(block, size_t(util::MAXAVAIL() - 64)));
+            }
+            taken = true;
+        };
+        hooked.wait(100).key(KEY_F3).type("modem").key(KEY_ENTER);
+        if (messageEnded) hooked.key(KEY_ENTER, 100);
+
+        EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+        if (messageEnded) {
+            EXPECT_EQ(wholeScreen(), before);
+        } else {
+            EXPECT_NE(screenText().find("Not enough main memory to search the magazines!"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace

@@ -339,3 +339,22 @@ TEST_F(ViewerFind, WithoutRoomForThePopupsTheSearchStillWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a monochrome display the mark takes the bar's mapped colours, reverse video.
+class ViewerFindMonochrome : public ViewerFind {
+protected:
+    ViewerFindMonochrome() { display = host::MONOCHROME_DISPLAY; }
+};
+
+TEST_F(ViewerFindMonochrome, TheMarkIsInReverseVideo) {
+    storeLines(100, {40});
+    findWord("modem");
+
+    EXPECT_EQ(view(1), STILL_WAITING);
+
+    EXPECT_EQ(rowAttrs(3, 12, 18), "1F" + rep(5, "70") + "1F");
+}
+
+}  // namespace
