@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test build deps configure bench clean sanitize install uninstall package
+.PHONY: run test build deps configure bench bench-find clean sanitize install uninstall package
 
 run: build
 	cd examples && ../$(BUILD)/quillory
@@ -59,6 +59,10 @@ package: build
 
 bench: build
 	bash bench/run.sh $(BUILD)
+
+# Finding a word across every issue at its largest, against grep -c -i.
+bench-find: build
+	bash bench/find.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/archive_search.h"
 #include "app/state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -82,6 +83,7 @@ void QEXPICK() {
     LISTWIDTH = 30;
     UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
     headerAndFooter("Quillory Selection Menu", "Select the magazine you want to view");
+    const ARCHIVESEARCHKEY findKey;  // F3 finds a word in every issue
 
     const uint8_t right = static_cast<uint8_t>(UPPERLEFT + LISTWIDTH + 1);
     if (!pick::PICKWINDOW(QEXPICKLIST, ISSUES, UPPERLEFT, ISSUEMENUTOP, right, MENUBOTTOM, true,

@@ -1,5 +1,8 @@
 #include "app/state.h"
 
+#include "app/archive_search.h"
+#include "app/find_viewer.h"
+
 namespace app {
 
 QEXTYPE* QEXARRAY = nullptr;
@@ -22,6 +25,8 @@ bool NOTENOUGHMEMORY = false;
 std::string issueFileName() { return "QEX-" + FILETOREAD + ".TXT"; }
 
 void resetState() {
+    resetViewerFind();
+    resetArchiveSearch();
     QEXARRAY = nullptr;
     TITLEARRAY = nullptr;
     TITLEARRAYINDEX = nullptr;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/find_viewer.h"
 #include "app/state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -67,9 +68,16 @@ constexpr KeyMove KEYTABLE[] = {
     {input::MOUSERT, stay, true},
 };
 
+// The find keys move the page to the line found (app/find_viewer).
+KeyMove FINDMOVE = {0, stay, false};
+
 const KeyMove* accepted(uint16_t key) {
     for (const KeyMove& entry : KEYTABLE) {
         if (entry.key == key) return &entry;
+    }
+    if (const VIEWERMOVE find = VIEWERFINDKEY(key)) {
+        FINDMOVE = {key, find, false};
+        return &FINDMOVE;
     }
     return nullptr;
 }
@@ -86,6 +94,7 @@ void drawPage(uint16_t first) {
         screen::WRITEAT(PAGELEFT, static_cast<uint8_t>(PAGETOP + row), screen::WHITE, screen::BLUE,
                         pageRow(uint32_t{first} + row));
     }
+    VIEWERPAGEDRAWN(first);
 }
 
 void drawFrame() {
@@ -140,6 +149,7 @@ const KeyMove& nextAcceptedKey() {
 
 void DISPLAYPICK() {
     drawFrame();
+    VIEWERFINDSTART();
     uint16_t first = STARTLINE;
     drawPage(first);
     if (input::MOUSEINSTALLED) drawArrows();

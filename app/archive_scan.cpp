@@ -1,0 +1,102 @@
+// The scan. The loader's rules decide what a line is and which lines are titles: a
+// first line beginning "<>" makes an issue indexed, a line beginning "~" or "^" is a
+// title there (the first 200 of them, as the article menu holds), at most 10000 lines
+// are read, and a line is searched as far as the line store keeps it.
+#include "app/archive_scan.h"
+
+#include "app/state.h"
+#include "host/files.h"
+#include "util/files.h"
+#include "util/strings.h"
+
+namespace app {
+namespace {
+
+constexpr size_t TITLEROOM = 24;  // of a long title the entry keeps the start
+constexpr size_t CONTEXT = 10;    // characters shown before a match that needs a cut
+const char* const SEPARATOR = " \xC4 ";
+const char* const CUTMARK = "...";
+
+bool isTitle(std::string_view line) { return !line.empty() && (line[0] == '~' || line[0] == '^'); }
+
+std::string excerpt(std::string_view line, size_t column, size_t length, size_t room) {
+    size_t start = 0;
+    while (start < line.size() && static_cast<uint8_t>(line[start]) <= ' ') ++start;
+    start = std::min(start, column);
+    if (column + length <= start + room) return std::string(line.substr(start, room));
+    // The match would fall past the entry's end: the entry starts shortly before it.
+    room -= std::string_view(CUTMARK).size();
+    start = column > CONTEXT ? column - CONTEXT : 0;
+    if (column + length > start + room) start = std::min(column, column + length - room);
+    return CUTMARK + std::string(line.substr(start, room));
+}
+
+struct IssueScan {
+    uint16_t issue = 0;
+    bool indexed = false;
+    uint16_t titles = 0;
+    std::string title;
+};
+
+// False when the table is full and one more line was found.
+bool scanLine(const FINDPATTERN& pattern, IssueScan& scan, uint16_t number, std::string_view line,
+              FOUNDTYPE& found, SCANRESULT& result) {
+    if (number == 1) scan.indexed = line.size() >= 2 && line[0] == '<' && line[1] == '>';
+    if (scan.indexed && isTitle(line) && scan.titles < MAXTITLES) {
+        ++scan.titles;
+        scan.title = util::TRIM(line.substr(1));
+    }
+    line = line.substr(0, STOREDTEXT);
+    const size_t at = FINDIN(pattern, line);
+    if (at == NOTFOUND) return true;
+    if (result.count >= MAXFOUND) {
+        result.more = true;
+        return false;
+    }
+    FOUNDREC& entry = found[++result.count];
+    entry.issue = static_cast<uint8_t>(scan.issue);
+    entry.line = number;
+    entry.column = static_cast<uint8_t>(at);
+    entry.entry = FOUNDENTRY(scan.issue, scan.title, line, at, pattern.length);
+    return true;
+}
+
+// False when the scan is to stop.
+bool scanIssue(const FINDPATTERN& pattern, uint16_t issue, FOUNDTYPE& found, SCANRESULT& result) {
+    const std::string name = "QEX-" + util::LONG2STR(issue) + ".TXT";
+    if (!util::EXIST(name)) return true;
+    host::files::TextFile file;
+    if (file.open(name) != 0) return true;
+    IssueScan scan;
+    scan.issue = issue;
+    std::string line;
+    uint16_t number = 0;
+    do {
+        ++number;
+        if (file.readLine(line) != 0) break;
+        if (!scanLine(pattern, scan, number, line, found, result)) return false;
+    } while (!file.atEnd() && number < MAXLINES);
+    return true;
+}
+
+}  // namespace
+
+std::string FOUNDENTRY(uint16_t issue, std::string_view title, std::string_view line, size_t column,
+                       size_t length) {
+    std::string entry = " Quillory #" + util::LONG2STR(issue) + SEPARATOR;
+    if (!title.empty()) entry += std::string(title.substr(0, TITLEROOM)) + SEPARATOR;
+    entry += excerpt(line, column, length, FOUNDWIDTH - entry.size());
+    return entry;
+}
+
+SCANRESULT SCANISSUES(const FINDPATTERN& pattern, FOUNDTYPE& found, SCANPROGRESS progress) {
+    SCANRESULT result;
+    if (pattern.length == 0) return result;
+    for (uint16_t issue = 1; issue <= ISSUES; ++issue) {
+        if (progress != nullptr) progress(issue);
+        if (!scanIssue(pattern, issue, found, result)) break;
+    }
+    return result;
+}
+
+}  // namespace app

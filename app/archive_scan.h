@@ -1,0 +1,46 @@
+#pragma once
+// Reading every issue file present for a word: one file at a time through the host's
+// line reader, with the loader's line rules, and nothing kept of a file but the lines
+// found. Each line found becomes a list entry "Quillory #n ─ title ─ line".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/find.h"
+#include "util/array1.h"
+#include "util/short_string.h"
+
+namespace app {
+
+constexpr uint16_t MAXFOUND = 200;
+constexpr uint8_t FOUNDWIDTH = 76;  // an entry's width in the list
+// A line as the line store keeps it: two blanks and at most 253 of its characters.
+constexpr size_t STOREDTEXT = 253;
+
+struct FOUNDREC {
+    uint8_t issue = 0;
+    uint16_t line = 0;
+    uint8_t column = 0;  // the match's offset in the issue's line
+    util::ShortString<FOUNDWIDTH> entry;
+};
+using FOUNDTYPE = util::Array1<FOUNDREC, MAXFOUND>;
+
+struct SCANRESULT {
+    uint16_t count = 0;
+    bool more = false;  // a match was found past the table's last entry
+};
+
+// Called with each issue number, 1 to 22, before that issue is looked for.
+using SCANPROGRESS = void (*)(uint16_t issue);
+
+// Every issue file present, in issue order; a file that cannot be read as a plain
+// file is passed over, and a read error ends that file.
+SCANRESULT SCANISSUES(const FINDPATTERN& pattern, FOUNDTYPE& found, SCANPROGRESS progress);
+
+// The entry of a line found: the issue, the title the line falls under (empty when
+// none), and as much of the line as fits, from its first non-blank character, or
+// from a little before the match when the match would not fit otherwise.
+std::string FOUNDENTRY(uint16_t issue, std::string_view title, std::string_view line, size_t column,
+                       size_t length);
+
+}  // namespace app
