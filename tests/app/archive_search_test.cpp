@@ -258,7 +258,8 @@ TEST_F(ArchiveSearch, SlashInTheIssueMenuIsTheMenusSearch) {
 TEST_F(ArchiveSearchWithMouse, TheRightButtonLeavesTheListButNotTheIssueMenu) {
     startReader();
     search("modem");
-    machine.mouse(input::RIGHTBUTTON, 40, 12, 100).mouse(input::NOBUTTON, 40, 12, 400);
+    // Pressed once the list is up: a button already down when it opens waits for its release.
+    machine.mouse(input::RIGHTBUTTON, 40, 12, 1000).mouse(input::NOBUTTON, 40, 12, 400);
 
     EXPECT_EQ(issueMenu(), STILL_WAITING);
 

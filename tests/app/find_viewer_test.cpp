@@ -199,7 +199,7 @@ TEST_F(ViewerFind, TheNoteGoesWithTheNextKeyAndTheMarkMovesWithThePage) {
     EXPECT_EQ(view(1), STILL_WAITING);
 
     EXPECT_EQ(topLine(), 2);
-    EXPECT_EQ(rowText(25), blanks(21) + " Use keypad to scroll - Esc to exit " + "ew" + blanks(21));
+    EXPECT_EQ(rowText(25), blanks(21) + " Use keypad to scroll - Esc to exit " + blanks(23));
     // Line 3 is now the second row of the page, and still marked.
     EXPECT_EQ(rowAttrs(4, 2, 79), rowWithMark(10, 14));
     EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(0, 0));
