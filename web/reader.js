@@ -25,6 +25,7 @@
     screenText: () => Array.from({ length: 25 }, (_, r) => screen.rowText(r, glyphs)).join('\n'),
     cellsPainted: () => screen.cellsPainted,
     waiting: false,            // the reader is stopped until the next event
+    module: null,              // the running module, for its file system
   };
 
   function fit() { screen.fit(window.innerWidth, window.innerHeight); }
@@ -140,6 +141,7 @@
       waitEvent,
     },
     preRun: [(module) => {
+      quillory.module = module;
       module.addRunDependency('issues');
       issues.then((files) => {
         for (const file of files) module.FS.writeFile('/' + file.name, file.bytes);
