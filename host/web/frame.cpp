@@ -44,7 +44,12 @@ void compose(Frame& frame) {
     b[CURSOR_ROW] = onScreen ? video::cursorRow : 0;
     b[CURSOR_TOP] = top;
     b[CURSOR_BOTTOM] = bottom;
-    b[CURSOR_SHOWN] = onScreen && !video::cursorHidden() && top <= bottom;
+    // Drawn in the cell's foreground colour, a cursor on a cell of one colour cannot be
+    // seen; leaving it out spares the page its blinking.
+    const uint8_t attribute = b[2 * (b[CURSOR_ROW] * SCREEN_COLUMNS + b[CURSOR_COLUMN]) + 1];
+    const int background = video::blink ? (attribute >> 4) & 0x07 : attribute >> 4;
+    const bool visible = (attribute & 0x0F) != background;
+    b[CURSOR_SHOWN] = onScreen && !video::cursorHidden() && top <= bottom && visible;
     b[BORDER] = video::border & 0x0F;
     b[BLINK] = video::blink;
     b[POINTER_SHOWN] = pointer;

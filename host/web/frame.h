@@ -6,7 +6,7 @@
 //   bytes 0..3999   character, attribute of each cell, row by row
 //   4000, 4001      cursor column and row (0-based)
 //   4002, 4003      first and last scan line of the cursor in a 16-line cell
-//   4004            1 when the cursor shows
+//   4004            1 when the cursor shows (not on a cell of one colour)
 //   4005            border colour (0 to 15)
 //   4006            1 when attribute bit 7 blinks, 0 for bright backgrounds
 //   4007            1 when the mouse pointer shows
