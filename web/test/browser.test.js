@@ -220,6 +220,32 @@ test('the mouse: a click opens an entry, the wheel scrolls the viewer, no contex
   await page.close();
 });
 
+test('touch: a tap is a left click, a vertical swipe scrolls as the wheel', async () => {
+  const page = await openReader({ width: 800, height: 500, hasTouch: true });
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  const entryRow = (await rows(page)).findIndex((r) => r.includes('Upload Ratios Explained')) + 1;
+  // As a quick click: the first tap gives the entry the bar, the next one picks it.
+  const barOn = (page, row) => page.evaluate((r) => quillory.attribute(20, r - 1), row);
+  const barColour = await barOn(page, 4);
+  await page.touchscreen.tap(...(await cellCentre(page, 30, entryRow)));
+  await waitIdle(page, (q, row) => q.attribute(20, row - 1) !== q.attribute(20, 4), entryRow);
+  assert.equal(await barOn(page, entryRow), barColour);
+  await pause(300);
+  await page.touchscreen.tap(...(await cellCentre(page, 30, entryRow)));
+  await waitIdle(page, (q) => q.rowText(2).includes('~ Upload Ratios Explained'));
+  const before = await rows(page);
+
+  const [x, y] = await cellCentre(page, 40, 15);
+  await page.touchscreen.touchStart(x, y);
+  await page.touchscreen.touchMove(x, y - 2 * 16 - 4);   // two cells up: two lines on
+  await page.touchscreen.touchEnd();
+  await waitIdle(page, (q, text) => q.rowText(2) === text, before[4]);
+  assert.deepEqual((await rows(page)).slice(2, 21), before.slice(4, 23));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('an issue the server does not have shows the missing-file message', async () => {
   const page = await openReader();
   for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown']) await press(page, key);  // #2, #3, #4
