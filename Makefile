@@ -4,7 +4,7 @@ BUILD ?= build
 PACKAGES := cmake ninja-build g++ clang libclang-rt-dev libncurses-dev libgtest-dev libbenchmark-dev tmux less python3 emscripten chromium console-setup-linux
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps configure bench clean sanitize web serve web-test-deps bench-web
+.PHONY: run test build deps configure bench clean sanitize web serve web-test-deps bench-web web-screenshot
 
 run: build
 	cd examples && ../$(BUILD)/quillory
@@ -61,3 +61,6 @@ web-test-deps:
 
 bench-web: web web-test-deps
 	QUILLORY_WEB=$(WEB_BUILD) node web/test/measure.js
+
+web-screenshot: web web-test-deps
+	QUILLORY_WEB=$(WEB_BUILD) node web/test/screenshot.js
