@@ -35,13 +35,14 @@ var QuilloryPointer = (function () {
 
   // Attaches the handlers. post(kind, a, b, c): kind 'mouse' (buttons, x, y) or 'key' (word).
   function attach(canvas, post, cellHeight) {
-    const state = { wheel: 0, touch: null };
+    const state = { wheel: 0, touch: null, buttons: 0, x: 0, y: 0 };
     const position = (e) => virtualPosition(e.clientX, e.clientY, canvas.getBoundingClientRect());
 
     function onPointer(e) {
       if (e.pointerType === 'touch') return;
-      const [x, y] = position(e);
-      post('mouse', driverButtons(e.buttons), x, y);
+      [state.x, state.y] = position(e);
+      state.buttons = e.type === 'pointercancel' ? 0 : driverButtons(e.buttons);
+      post('mouse', state.buttons, state.x, state.y);
       if (e.type === 'pointerdown') {
         canvas.focus();
         canvas.setPointerCapture(e.pointerId);
@@ -51,6 +52,13 @@ var QuilloryPointer = (function () {
     canvas.addEventListener('pointerdown', onPointer);
     canvas.addEventListener('pointermove', onPointer);
     canvas.addEventListener('pointerup', onPointer);
+    canvas.addEventListener('pointercancel', onPointer);
+    // A window left with a button down never hears of its release.
+    window.addEventListener('blur', () => {
+      if (state.buttons === 0) return;
+      state.buttons = 0;
+      post('mouse', 0, state.x, state.y);
+    });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     canvas.addEventListener('wheel', (e) => {
       e.preventDefault();

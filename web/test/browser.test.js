@@ -211,6 +211,20 @@ test('the mouse: a click opens an entry, the wheel scrolls the viewer, no contex
   await waitIdle(page, (q) => q.rowText(2).includes('~ Upload Ratios Explained'));
   assert.deepEqual(await rows(page), before);
 
+  // A button held on the down arrow scrolls on while it is held, and stops on release.
+  const downArrow = (await rows(page))[23].lastIndexOf('↓') + 1;
+  assert.equal(downArrow, 79);
+  const [ax, ay] = await cellCentre(page, downArrow, 24);
+  await page.mouse.move(ax, ay);
+  await page.mouse.down();
+  await page.waitForFunction((start) => !quillory.screenText().includes(start), { polling: 20 }, before[5]);
+  await page.mouse.up();
+  await waitIdle(page, () => true);
+  const held = await rows(page);
+  assert.ok(!held.some((r) => r === before[5]), 'at least four lines on');
+  await pause(150);
+  assert.deepEqual(await rows(page), held, 'still after the release');
+
   const prevented = await page.evaluate(() => {
     const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
     return !document.getElementById('screen').dispatchEvent(e);
