@@ -4,8 +4,15 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
 const { serve } = require('./server');
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch {
+  console.error('puppeteer-core is not installed: run make web-test-deps');
+  process.exit(1);
+}
 
 const ROOT = path.resolve(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -154,9 +161,12 @@ test('the keyboard: Enter, Down, PgDn, Ctrl-PgDn and Esc, back to the closing sc
   const bar = (page) => page.evaluate(() => [quillory.attribute(20, 3), quillory.attribute(20, 4)]);
   const [onFirst, onSecond] = await bar(page);
   assert.notEqual(onFirst, onSecond, 'the bar on the first entry');
+  const paintedBefore = await page.evaluate(() => quillory.cellsPainted());
   await press(page, 'ArrowDown');
   await waitIdle(page, (q) => q.rowText(22).includes('Article'));
   assert.deepEqual(await bar(page), [onSecond, onFirst], 'the bar on the second entry');
+  const painted = (await page.evaluate(() => quillory.cellsPainted())) - paintedBefore;
+  assert.ok(painted > 0 && painted <= 3 * 80, `only the changed cells painted again (${painted})`);
 
   await press(page, 'Enter');
   await waitIdle(page, (q) => q.rowText(2).includes('~ Ten Rules for a Happy Message Base'));
@@ -257,6 +267,30 @@ test('touch: a tap is a left click, a vertical swipe scrolls as the wheel', asyn
   await waitIdle(page, (q, text) => q.rowText(2) === text, before[4]);
   assert.deepEqual((await rows(page)).slice(2, 21), before.slice(4, 23));
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('keys the browser would act on are kept from it; keys the PC has not are left to it', async () => {
+  const page = await openReader();
+  const cases = [
+    // key, code, modifiers, kept from the browser
+    ['w', 'KeyW', { ctrlKey: true }, true],
+    ['r', 'KeyR', { ctrlKey: true }, true],
+    ['q', 'KeyQ', { ctrlKey: true }, true],
+    ['F1', 'F1', {}, true],
+    ['Backspace', 'Backspace', {}, true],
+    ['ArrowDown', 'ArrowDown', {}, true],
+    ['PageDown', 'PageDown', {}, true],
+    [' ', 'Space', {}, true],
+    ['F12', 'F12', {}, false],
+    ['Tab', 'Tab', { ctrlKey: true }, false],
+    ['Shift', 'ShiftLeft', { shiftKey: true }, false],
+  ];
+  for (const [key, code, modifiers, kept] of cases) {
+    const prevented = await page.evaluate((key, code, modifiers) => !document.dispatchEvent(
+      new KeyboardEvent('keydown', { key, code, ...modifiers, bubbles: true, cancelable: true })), key, code, modifiers);
+    assert.equal(prevented, kept, `${JSON.stringify(modifiers)} ${key}`);
+  }
   await page.close();
 });
 
