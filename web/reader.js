@@ -102,8 +102,8 @@
 
   if (location.protocol === 'file:') {
     showEnd(['This page must be served by a web server, not opened as a file:',
-             'a page from file:// cannot fetch its issues.',
-             'Run "make serve" and open http://127.0.0.1:8000/ instead.'], 'unserved');
+             'a page from file:// cannot fetch its issues. Serve this folder',
+             '(python3 -m http.server, or make serve) and open it from there.'], 'unserved');
     return;
   }
   if (typeof createQuillory !== 'function') {

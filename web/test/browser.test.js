@@ -346,6 +346,6 @@ test('a page opened from a file says it must be served', async () => {
   await page.waitForFunction(() => window.quillory && quillory.state === 'unserved');
   const text = await page.evaluate(() => quillory.screenText());
   assert.match(text, /This page must be served by a web server/);
-  assert.match(text, /make serve/);
+  assert.match(text, /python3 -m http.server/);
   await page.close();
 });
