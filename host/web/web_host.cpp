@@ -1,6 +1,6 @@
 // The machine in a web browser. The page (web/reader.js) owns the canvas and the
 // event queue; this side composes frames and takes the queued events. Waiting is
-// a suspension of the whole program (ASYNCIFY): the two imports below that return a
+// a suspension of the whole program (ASYNCIFY): the three imports below that return a
 // promise are the only places it can stop, and while it is stopped nothing of ours
 // runs until an event or a delay's own timer wakes it.
 //
