@@ -240,6 +240,13 @@ test('the mouse: a click opens an entry, the wheel scrolls the viewer, no contex
     return !document.getElementById('screen').dispatchEvent(e);
   });
   assert.ok(prevented, 'the context menu is kept from the right button');
+
+  // The right button leaves the viewer, as Esc does.
+  await page.mouse.move(x, y);
+  await page.mouse.down({ button: 'right' });
+  await pause(200);
+  await page.mouse.up({ button: 'right' });
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
