@@ -301,7 +301,7 @@ test('keys the browser would act on are kept from it; keys the PC has not are le
   await page.close();
 });
 
-test('an issue the server does not have shows the missing-file message', async () => {
+test('a missing issue shows its message; an issue without an index is scrolled whole', async () => {
   const page = await openReader();
   for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown']) await press(page, key);  // #2, #3, #4
   await press(page, 'Enter');
@@ -312,6 +312,15 @@ test('an issue the server does not have shows the missing-file message', async (
   assert.equal(await inside(12), 'A copy of Quillory #4 can be downloaded');
   await press(page, 'Space');
   await waitIdle(page, (q) => q.rowText(0).includes('Quillory Selection Menu'));
+
+  // Issue 5 has no index: the reader says so, then scrolls the whole issue.
+  await press(page, 'ArrowDown');
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.screenText().includes('Press any key/mouse button to continue loading magazine'));
+  assert.match((await rows(page)).join('\n'), /Your copy of Quillory #5 does not contain the/);
+  await press(page, 'Space');
+  await waitIdle(page, (q) => q.rowText(2).includes('QUILLORY #5 -- the plain issue'));
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 
