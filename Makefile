@@ -4,17 +4,21 @@ BUILD ?= build
 PACKAGES := cmake ninja-build g++ clang libclang-rt-dev libncurses-dev libgtest-dev libbenchmark-dev tmux less python3
 # The manual page's checks, the Debian package and its checks.
 PACKAGES += man-db groff-base mandoc dpkg-dev lintian file
+# The browser edition: its compiler, the browser its tests drive, the console font its
+# glyphs are made from.
+PACKAGES += emscripten chromium console-setup-linux
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test build deps configure bench bench-find clean sanitize install uninstall package
+.PHONY: run test build deps configure bench bench-find clean sanitize install uninstall package \
+	web serve web-test-deps bench-web web-screenshot
 
 run: build
 	cd examples && ../$(BUILD)/quillory
 
-test: build
+test: build web web-test-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: configure
@@ -65,4 +69,32 @@ bench-find: build
 	bash bench/find.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(WEB_BUILD)
+
+# The browser edition: a separate emscripten build whose folder is the whole site
+# (page, module, sample issues). Debian's emscripten finds its node modules only
+# through NODE_PATH.
+WEB_BUILD ?= build-web
+PORT ?= 8000
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps
+	@if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
+	  $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel; fi
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve: web
+	@echo "Serving $(WEB_BUILD) at http://127.0.0.1:$(PORT)/ (Ctrl-C stops)"
+	cd $(WEB_BUILD) && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+# The browser tests' npm modules, exactly as package-lock.json pins them; the tests
+# drive Debian's chromium, so no browser is downloaded.
+web-test-deps:
+	@if [ ! -d web/test/node_modules/puppeteer-core ]; then \
+	  cd web/test && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
+
+bench-web: web web-test-deps
+	QUILLORY_WEB=$(WEB_BUILD) node web/test/measure.js
+
+web-screenshot: web web-test-deps
+	QUILLORY_WEB=$(WEB_BUILD) node web/test/screenshot.js

@@ -1,0 +1,132 @@
+// The machine in a web browser. The page (web/reader.js) owns the canvas and the
+// event queue; this side composes frames and takes the queued events. Waiting is
+// a suspension of the whole program (ASYNCIFY): the three imports below that return a
+// promise are the only places it can stop, and while it is stopped nothing of ours
+// runs until an event or a delay's own timer wakes it.
+//
+// Invariants: events enter the keyboard buffer and the mouse driver only in pump();
+// a key that finds the buffer full stays first in the page's queue, so nothing
+// behind it overtakes it.
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/keyboard.h"
+#include "host/machine.h"
+#include "host/mouse.h"
+#include "host/video.h"
+#include "host/web/frame.h"
+
+static_assert(sizeof(host::web::Frame) == 4008, "the page reads 4008 bytes of frame");
+
+// clang-format off
+EM_JS(int, quillory_peek_event, (int32_t* out), {
+    var event = Module.quillory.peekEvent();
+    if (!event) return 0;
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = event[i] | 0;
+    return 1;
+});
+EM_JS(void, quillory_drop_event, (), {
+    Module.quillory.dropEvent();
+});
+EM_JS(void, quillory_draw, (const uint8_t* frame), {
+    Module.quillory.draw(HEAPU8.subarray(frame, frame + 4008));
+});
+EM_JS(void, quillory_end, (int code, const char* report), {
+    Module.quillory.end(code, UTF8ToString(report));
+});
+// Resolves at the next event, or after `ms` when it is not negative.
+EM_ASYNC_JS(void, quillory_wait_event, (int ms), {
+    await Module.quillory.waitEvent(ms);
+});
+EM_ASYNC_JS(void, quillory_sleep, (int ms), {
+    await new Promise(resolve => setTimeout(resolve, ms));
+});
+EM_ASYNC_JS(void, quillory_stop, (), {
+    await new Promise(() => {});
+});
+// clang-format on
+
+namespace host::web {
+namespace {
+
+enum : int32_t { EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_BREAK = 3 };
+
+// While a button is held the reader polls it (an arrow scrolls again at every look),
+// so an idle then lasts at most this long instead of until the next event.
+constexpr int HELD_BUTTON_WAIT_MS = 10;
+
+bool buttonHeld() {
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    mouse::state(x, y, buttons);
+    return buttons != 0 || mouse::reportsPending();
+}
+
+class WebBackend final : public Backend {
+public:
+    uint64_t nowMs() override { return static_cast<uint64_t>(emscripten_get_now()); }
+
+    void sleepMs(uint32_t ms) override {
+        if (ms > 0) quillory_sleep(static_cast<int>(ms));
+    }
+
+    void present() override {
+        compose(next_);
+        if (drawn_ && next_ == shown_) return;
+        shown_ = next_;
+        drawn_ = true;
+        quillory_draw(shown_.bytes.data());
+    }
+
+    void pump() override {
+        int32_t event[4];
+        while (quillory_peek_event(event) != 0) {
+            if (event[0] == EVENT_KEY) {
+                if (!keyboard::push(static_cast<uint16_t>(event[1]))) break;
+            } else if (event[0] == EVENT_MOUSE) {
+                mouse::report(static_cast<uint16_t>(event[1]), event[2], event[3]);
+            } else if (event[0] == EVENT_BREAK) {
+                signalBreak();
+            }
+            quillory_drop_event();
+        }
+        mouse::deliver();
+    }
+
+    void idle() override {
+        present();
+        int32_t event[4];
+        if (quillory_peek_event(event) == 0) quillory_wait_event(buttonHeld() ? HELD_BUTTON_WAIT_MS : -1);
+        pump();
+    }
+
+    [[noreturn]] void terminate(int exitCode, const std::string& report) override {
+        present();
+        quillory_end(exitCode, report.c_str());
+        // The page shows the end; the program stays stopped where it ended.
+        for (;;) quillory_stop();
+    }
+
+private:
+    Frame next_, shown_;
+    bool drawn_ = false;
+};
+
+WebBackend machine;
+
+}  // namespace
+
+int run(int (*program)()) {
+    video::reset(COLOUR_DISPLAY);
+    keyboard::reset();
+    mouse::reset();
+    mouse::setPresent(true);
+    setBackend(&machine);
+    return program();
+}
+
+}  // namespace host::web

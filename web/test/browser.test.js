@@ -1,0 +1,367 @@
+// The browser edition in headless chromium: the page as served, driven by real input
+// events. QUILLORY_WEB names the built page folder (build-web).
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { serve } = require('./server');
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch {
+  console.error('puppeteer-core is not installed: run make web-test-deps');
+  process.exit(1);
+}
+
+const ROOT = path.resolve(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'));
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const EXAMPLES = path.join(__dirname, '../../examples');
+
+let browser, server, origin;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(ROOT, 'quillory.wasm')), `no built page in ${ROOT} (make web)`);
+  server = await serve(ROOT);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Counts every timer and animation frame the page asks for and every one that fires.
+function countTimers() {
+  const counts = { asked: 0, fired: 0 };
+  window.__timers = counts;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      counts.asked++;
+      const wrapped = function (...args) {
+        counts.fired++;
+        return typeof callback === 'function' ? callback.apply(this, args) : undefined;
+      };
+      return original.call(window, wrapped, ...rest);
+    };
+  }
+}
+
+async function openReader(viewport = { width: 800, height: 500 }) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.evaluateOnNewDocument(countTimers);
+  await page.setViewport(viewport);
+  await page.goto(`${origin}/index.html`);
+  await waitIdle(page, (q) => q.rowText(24).includes('Press any key when ready'));
+  page.errors = errors;
+  return page;
+}
+
+// Until the reader waits for input with the screen as `ready` says: a function of
+// window.quillory and `arg`, run in the page (so it sees nothing else of ours).
+async function waitIdle(page, ready, arg = null) {
+  await page.waitForFunction(`window.quillory && quillory.waiting && (${ready})(quillory, ${JSON.stringify(arg)})`,
+                             { polling: 20, timeout: 10000 });
+}
+
+const rows = (page) => page.evaluate(() => Array.from({ length: 25 }, (_, r) => quillory.rowText(r)));
+const row = async (page, n) => (await rows(page))[n - 1];  // 1-based, as the screen counts
+
+async function press(page, key, modifiers = []) {
+  for (const m of modifiers) await page.keyboard.down(m);
+  await page.keyboard.press(key);
+  for (const m of modifiers.slice().reverse()) await page.keyboard.up(m);
+}
+
+// The canvas pixel's colour as "RRGGBB".
+async function pixel(page, x, y) {
+  return page.evaluate((x, y) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+    return [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+  }, x, y);
+}
+
+// The centre of a cell (1-based column and row) in page coordinates.
+async function cellCentre(page, column, row) {
+  return page.evaluate((column, row) => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return [box.left + (column - 0.5) * box.width / 80, box.top + (row - 0.5) * box.height / 25];
+  }, column, row);
+}
+
+async function click(page, column, row) {
+  const [x, y] = await cellCentre(page, column, row);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await pause(120);   // a person's click
+  await page.mouse.up();
+}
+
+test('the opening screen: its cells, its exact colours and the first screen time', async () => {
+  const page = await openReader();
+  const screen = await rows(page);
+  assert.equal(screen[1].trim(), 'Q u i l l o r y   # 22');
+  assert.match(screen[9], /^\s+Programming\s+██\s+▌████\s+Edited\s+$/);
+  assert.equal(screen[24].trim(), 'Press any key when ready');
+  // [column, row, attribute, background RGB, a foreground RGB or null]
+  const cells = [
+    [1, 2, 0x11, '0000AA', null],        // the title bar, blue on blue
+    [29, 2, 0x1E, '0000AA', 'FFFF55'],   // its Q
+    [8, 10, 0x2F, '00AA00', 'FFFFFF'],   // Programming: white on green
+    [66, 10, 0x4F, 'AA0000', 'FFFFFF'],  // the E of Edited: white on red
+    [30, 25, 0xE0, 'FFFF55', '000000'],  // the prompt: a bright background, blink off
+  ];
+  for (const [column, rowNumber, attribute, background, foreground] of cells) {
+    const got = await page.evaluate((c, r) => quillory.attribute(c, r), column - 1, rowNumber - 1);
+    assert.equal(got, attribute, `attribute at ${column},${rowNumber}`);
+    const left = (column - 1) * 8, top = (rowNumber - 1) * 16;
+    const colours = new Set();
+    for (let y = 0; y < 16; y++) for (let x = 0; x < 8; x++) colours.add(await pixel(page, left + x, top + y));
+    assert.ok(colours.has(background), `background ${background} at ${column},${rowNumber}: ${[...colours]}`);
+    if (foreground) assert.ok(colours.has(foreground), `foreground ${foreground} at ${column},${rowNumber}`);
+    assert.equal(colours.size, foreground ? 2 : 1, `only the cell's two colours at ${column},${rowNumber}`);
+  }
+  assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)');
+  const firstScreen = await page.evaluate(() => quillory.firstScreenMs);
+  console.log(`# first screen ${firstScreen.toFixed(1)} ms after navigation`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('nothing runs while the reader waits: no timer or animation frame for 2 s', async () => {
+  const page = await openReader();
+  const before = await page.evaluate(() => ({ ...window.__timers, painted: quillory.cellsPainted() }));
+  await pause(2000);
+  const afterwards = await page.evaluate(() => ({ ...window.__timers, painted: quillory.cellsPainted(),
+                                                 waiting: quillory.waiting }));
+  assert.equal(afterwards.asked, before.asked, 'timers or frames asked for');
+  assert.equal(afterwards.fired, before.fired, 'timers or frames fired');
+  assert.equal(afterwards.painted, before.painted, 'cells painted');
+  assert.ok(afterwards.waiting);
+  await page.close();
+});
+
+test('the keyboard: Enter, Down, PgDn, Ctrl-PgDn and Esc, back to the closing screen', async () => {
+  const page = await openReader();
+  const lines = fs.readFileSync(path.join(EXAMPLES, 'QEX-1.TXT'), 'latin1').split('\r\n');
+  const lastLine = lines.filter((l) => l.trim() !== '' && l.trim() !== '\x1a').pop().trim();
+
+  await press(page, 'Enter');   // ends the opening screen and takes issue 1
+  await waitIdle(page, (q) => q.rowText(0).trim() === 'Quillory #1' && q.rowText(24).includes('Select article'));
+  const bar = (page) => page.evaluate(() => [quillory.attribute(20, 3), quillory.attribute(20, 4)]);
+  const [onFirst, onSecond] = await bar(page);
+  assert.notEqual(onFirst, onSecond, 'the bar on the first entry');
+  const paintedBefore = await page.evaluate(() => quillory.cellsPainted());
+  await press(page, 'ArrowDown');
+  await waitIdle(page, (q) => q.rowText(22).includes('Article'));
+  assert.deepEqual(await bar(page), [onSecond, onFirst], 'the bar on the second entry');
+  const painted = (await page.evaluate(() => quillory.cellsPainted())) - paintedBefore;
+  assert.ok(painted > 0 && painted <= 3 * 80, `only the changed cells painted again (${painted})`);
+
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(2).includes('~ Ten Rules for a Happy Message Base'));
+  const firstPage = await rows(page);
+  await press(page, 'PageDown');
+  await waitIdle(page, (q) => !q.rowText(2).includes('~ Ten Rules'));
+  const secondPage = await rows(page);
+  assert.notDeepEqual(secondPage.slice(2, 23), firstPage.slice(2, 23));
+  await press(page, 'PageUp');
+  await waitIdle(page, (q) => q.rowText(2).includes('~ Ten Rules'));
+  assert.deepEqual(await rows(page), firstPage);
+
+  await press(page, 'PageDown', ['Control']);
+  await waitIdle(page, (q, last) => q.screenText().includes(last), lastLine);
+  const lastPage = await rows(page);
+  await press(page, 'ArrowDown');   // already at the end: nothing moves
+  await press(page, 'Escape');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  assert.ok(lastPage.some((r) => r.includes(lastLine)));
+
+  await press(page, 'Escape');
+  await waitIdle(page, (q) => q.rowText(0).includes('Quillory Selection Menu'));
+  await press(page, 'Escape');
+  await page.waitForFunction(() => quillory.state === 'ended', { polling: 20 });
+  assert.equal((await row(page, 12)).trim(), 'The reader has ended. Reload the page to start again.');
+  assert.equal(await page.$eval('#status', (e) => e.textContent),
+               'The reader has ended. Reload the page to start again.');
+  // Keys after the end go nowhere.
+  await press(page, 'Enter');
+  assert.equal((await row(page, 12)).trim(), 'The reader has ended. Reload the page to start again.');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the mouse: a click opens an entry, the wheel scrolls the viewer, no context menu', async () => {
+  const page = await openReader();
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  const entryRow = (await rows(page)).findIndex((r) => r.includes('Upload Ratios Explained')) + 1;
+  assert.ok(entryRow > 0);
+  await click(page, 30, entryRow);
+  await waitIdle(page, (q) => q.rowText(2).includes('~ Upload Ratios Explained'));
+  const before = await rows(page);
+
+  const [x, y] = await cellCentre(page, 40, 12);
+  await page.mouse.move(x, y);
+  await page.mouse.wheel({ deltaY: 100 });   // one notch: one line on
+  await waitIdle(page, (q) => !q.rowText(2).includes('~ Upload Ratios Explained'));
+  const after = await rows(page);
+  assert.deepEqual(after.slice(2, 22), before.slice(3, 23), 'the text moved up by one line');
+  await page.mouse.wheel({ deltaY: -100 });
+  await waitIdle(page, (q) => q.rowText(2).includes('~ Upload Ratios Explained'));
+  assert.deepEqual(await rows(page), before);
+
+  // A button held on the down arrow scrolls on while it is held, and stops on release.
+  const downArrow = (await rows(page))[23].lastIndexOf('↓') + 1;
+  assert.equal(downArrow, 79);
+  const [ax, ay] = await cellCentre(page, downArrow, 24);
+  await page.mouse.move(ax, ay);
+  await page.mouse.down();
+  await page.waitForFunction((start) => !quillory.screenText().includes(start), { polling: 20 }, before[5]);
+  await page.mouse.up();
+  await waitIdle(page, () => true);
+  const held = await rows(page);
+  assert.ok(!held.some((r) => r === before[5]), 'at least four lines on');
+  await pause(150);
+  assert.deepEqual(await rows(page), held, 'still after the release');
+
+  const prevented = await page.evaluate(() => {
+    const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    return !document.getElementById('screen').dispatchEvent(e);
+  });
+  assert.ok(prevented, 'the context menu is kept from the right button');
+
+  // The right button leaves the viewer, as Esc does.
+  await page.mouse.move(x, y);
+  await page.mouse.down({ button: 'right' });
+  await pause(200);
+  await page.mouse.up({ button: 'right' });
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('touch: a tap is a left click, a vertical swipe scrolls as the wheel', async () => {
+  const page = await openReader({ width: 800, height: 500, hasTouch: true });
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  const entryRow = (await rows(page)).findIndex((r) => r.includes('Upload Ratios Explained')) + 1;
+  // As a quick click: the first tap gives the entry the bar, the next one picks it.
+  const barOn = (page, row) => page.evaluate((r) => quillory.attribute(20, r - 1), row);
+  const barColour = await barOn(page, 4);
+  await page.touchscreen.tap(...(await cellCentre(page, 30, entryRow)));
+  await waitIdle(page, (q, row) => q.attribute(20, row - 1) !== q.attribute(20, 4), entryRow);
+  assert.equal(await barOn(page, entryRow), barColour);
+  await pause(300);
+  await page.touchscreen.tap(...(await cellCentre(page, 30, entryRow)));
+  await waitIdle(page, (q) => q.rowText(2).includes('~ Upload Ratios Explained'));
+  const before = await rows(page);
+
+  const [x, y] = await cellCentre(page, 40, 15);
+  await page.touchscreen.touchStart(x, y);
+  await page.touchscreen.touchMove(x, y - 2 * 16 - 4);   // two cells up: two lines on
+  await page.touchscreen.touchEnd();
+  await waitIdle(page, (q, text) => q.rowText(2) === text, before[4]);
+  assert.deepEqual((await rows(page)).slice(2, 21), before.slice(4, 23));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('keys the browser would act on are kept from it; keys the PC has not are left to it', async () => {
+  const page = await openReader();
+  const cases = [
+    // key, code, modifiers, kept from the browser
+    ['w', 'KeyW', { ctrlKey: true }, true],
+    ['r', 'KeyR', { ctrlKey: true }, true],
+    ['q', 'KeyQ', { ctrlKey: true }, true],
+    ['F1', 'F1', {}, true],
+    ['Backspace', 'Backspace', {}, true],
+    ['ArrowDown', 'ArrowDown', {}, true],
+    ['PageDown', 'PageDown', {}, true],
+    [' ', 'Space', {}, true],
+    ['F12', 'F12', {}, false],
+    ['Tab', 'Tab', { ctrlKey: true }, false],
+    ['Shift', 'ShiftLeft', { shiftKey: true }, false],
+  ];
+  for (const [key, code, modifiers, kept] of cases) {
+    const prevented = await page.evaluate((key, code, modifiers) => !document.dispatchEvent(
+      new KeyboardEvent('keydown', { key, code, ...modifiers, bubbles: true, cancelable: true })), key, code, modifiers);
+    assert.equal(prevented, kept, `${JSON.stringify(modifiers)} ${key}`);
+  }
+  await page.close();
+});
+
+test('a missing issue shows its message; an issue without an index is scrolled whole', async () => {
+  const page = await openReader();
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown']) await press(page, key);  // #2, #3, #4
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(14).includes('Press any key/mouse button to continue'));
+  const inside = async (n) => (await row(page, n)).slice(11, 68).trim();  // within the frame
+  assert.equal(await inside(10), 'Quillory #4, file name QEX-4.TXT');
+  assert.equal(await inside(11), 'was not found in the default directory.');
+  assert.equal(await inside(12), 'A copy of Quillory #4 can be downloaded');
+  await press(page, 'Space');
+  await waitIdle(page, (q) => q.rowText(0).includes('Quillory Selection Menu'));
+
+  // Issue 5 has no index: the reader says so, then scrolls the whole issue.
+  await press(page, 'ArrowDown');
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.screenText().includes('Press any key/mouse button to continue loading magazine'));
+  assert.match((await rows(page)).join('\n'), /Your copy of Quillory #5 does not contain the/);
+  await press(page, 'Space');
+  await waitIdle(page, (q) => q.rowText(2).includes('QUILLORY #5 -- the plain issue'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a run-time error shows its report on the page', async () => {
+  const page = await openReader();
+  // A directory where an issue should be: found, but not a file that can be read.
+  await page.evaluate(() => quillory.module.FS.mkdir('/QEX-4.TXT'));
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await press(page, key);
+  await page.waitForFunction(() => quillory.state === 'failed', { polling: 20 });
+  assert.equal((await row(page, 12)).trim(), 'Runtime error 005 at open QEX-4.TXT.');
+  assert.equal((await row(page, 14)).trim(), 'Reload the page to start again.');
+  await page.close();
+});
+
+test('the canvas is scaled by whole pixels and centred on the border colour', async () => {
+  const cases = [
+    // viewport, CSS size of the canvas
+    [{ width: 1300, height: 820 }, [1280, 800]],
+    [{ width: 1279, height: 2000 }, [640, 400]],
+    [{ width: 500, height: 300 }, [640, 400]],   // smaller than the screen: 1 to 1
+    [{ width: 1000, height: 500, deviceScaleFactor: 2 }, [640, 400]],
+    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [640 * 1 / 1.5, 400 * 1 / 1.5].map(Math.round)],
+  ];
+  for (const [viewport, [width, height]] of cases) {
+    const page = await openReader(viewport);
+    const box = await page.evaluate(() => {
+      const b = document.getElementById('screen').getBoundingClientRect();
+      return [Math.round(b.width), Math.round(b.height), b.left + b.width / 2, b.top + b.height / 2];
+    });
+    assert.deepEqual(box.slice(0, 2), [width, height], JSON.stringify(viewport));
+    if (width <= viewport.width) assert.ok(Math.abs(box[2] - viewport.width / 2) <= 1, 'centred across');
+    await page.close();
+  }
+});
+
+test('a page opened from a file says it must be served', async () => {
+  const page = await browser.newPage();
+  await page.goto('file://' + path.join(ROOT, 'index.html'));
+  await page.waitForFunction(() => window.quillory && quillory.state === 'unserved');
+  const text = await page.evaluate(() => quillory.screenText());
+  assert.match(text, /This page must be served by a web server/);
+  assert.match(text, /python3 -m http.server/);
+  await page.close();
+});

@@ -1,0 +1,169 @@
+// The page's own pieces without a browser: the key table, the pointer arithmetic and
+// the cell painter.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('path');
+
+const fontFile = process.env.QUILLORY_FONT_JS ||
+  path.join(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'), 'font.js');
+const { QUILLORY_FONT, QUILLORY_CP437 } = require(fontFile);
+const Keys = require('../keys.js');
+const Pointer = require('../pointer.js');
+const Screen = require('../screen.js');
+Keys.learnCodePage(QUILLORY_CP437);
+
+const hex = (word) => (word < 0 ? 'none' : '0x' + word.toString(16).toUpperCase().padStart(4, '0'));
+
+test('browser keys become the PC key words', () => {
+  const cases = [
+    // code, key, modifiers, word
+    ['KeyA', 'a', '', 0x1E61],
+    ['KeyA', 'A', 'shift', 0x1E41],
+    ['KeyQ', 'a', '', 0x1061],          // a French keyboard: its own character, the key's scan code
+    ['Digit1', '!', 'shift', 0x0221],
+    ['Space', ' ', '', 0x3920],
+    ['Enter', 'Enter', '', 0x1C0D],
+    ['Escape', 'Escape', '', 0x011B],
+    ['Backspace', 'Backspace', '', 0x0E08],
+    ['Tab', 'Tab', '', 0x0F09],
+    ['Tab', 'Tab', 'shift', 0x0F00],
+    ['F1', 'F1', '', 0x3B00],
+    ['F10', 'F10', 'alt', 0x7100],
+    ['F11', 'F11', '', -1],             // the basic read never has them: the browser keeps them
+    ['ArrowUp', 'ArrowUp', '', 0x4800],
+    ['ArrowDown', 'ArrowDown', 'shift', 0x5000],
+    ['PageUp', 'PageUp', 'ctrl', 0x8400],
+    ['PageDown', 'PageDown', 'ctrl', 0x7600],
+    ['Home', 'Home', 'ctrl', 0x7700],
+    ['End', 'End', 'ctrl', 0x7500],
+    ['ArrowLeft', 'ArrowLeft', 'ctrl', 0x7300],
+    ['ArrowUp', 'ArrowUp', 'ctrl', -1],
+    // The keypad: Num Lock off names the cursor key, on types the digit.
+    ['Numpad8', 'ArrowUp', '', 0x4800],
+    ['Numpad3', 'PageDown', 'ctrl', 0x7600],
+    ['Numpad8', '8', '', 0x4838],
+    ['NumpadDecimal', '.', '', 0x532E],
+    ['NumpadAdd', '+', '', 0x4E2B],
+    ['NumpadEnter', 'Enter', '', 0x1C0D],
+    ['NumpadEnter', 'Enter', 'ctrl', 0x1C0A],
+    // Ctrl letters and the other control characters.
+    ['KeyW', 'w', 'ctrl', 0x1117],
+    ['KeyR', 'r', 'ctrl', 0x1312],
+    ['KeyQ', 'Q', 'ctrl shift', 0x1011],
+    ['KeyC', 'c', 'ctrl', 0x2E03],
+    ['BracketLeft', '[', 'ctrl', 0x1A1B],
+    ['Digit2', '2', 'ctrl', 0x0300],
+    ['Digit5', '5', 'ctrl', -1],
+    ['Backspace', 'Backspace', 'ctrl', 0x0E7F],
+    // Alt letters and digits.
+    ['KeyX', 'x', 'alt', 0x2D00],
+    ['KeyX', '≈', 'alt', 0x2D00],       // a Mac's Option character does not matter
+    ['Digit1', '1', 'alt', 0x7800],
+    ['Equal', '=', 'alt', 0x8300],
+    ['Comma', ',', 'alt', -1],
+    // AltGr types its character; characters code page 437 has keep their byte.
+    ['KeyQ', '@', 'ctrl alt altgraph', 0x1040],
+    ['Semicolon', 'ö', '', 0x2794],
+    ['Quote', 'é', '', 0x2882],
+    ['KeyE', '€', 'altgraph', -1],      // not in the code page
+    ['ShiftLeft', 'Shift', 'shift', -1],
+    ['Unidentified', 'Dead', '', -1],
+  ];
+  for (const [code, key, modifiers, word] of cases) {
+    const m = new Set(modifiers.split(' '));
+    const got = Keys.keyWord({ code, key, shiftKey: m.has('shift'), ctrlKey: m.has('ctrl'),
+                               altKey: m.has('alt'), altGraph: m.has('altgraph') });
+    assert.equal(hex(got), hex(word), `${modifiers} ${code} "${key}"`);
+  }
+});
+
+test('Ctrl-Break is the break key, Pause alone is not', () => {
+  assert.ok(Keys.isBreak({ code: 'Pause', key: 'Cancel', ctrlKey: true }));
+  assert.ok(!Keys.isBreak({ code: 'Pause', key: 'Pause', ctrlKey: false }));
+});
+
+test('page positions become the driver\'s virtual pixels, 8 a cell both ways', () => {
+  const box = { left: 100, top: 50, width: 1280, height: 800 };   // scaled by 2
+  const cases = [
+    [100, 50, [0, 0]],
+    [100 + 1279, 50 + 799, [639, 199]],
+    [100 + 2 * 8 * 10, 50 + 2 * 16 * 3, [80, 24]],   // the top left of cell 11, 4
+    [100 + 2 * 8 * 10 + 15, 50 + 2 * 16 * 3 + 31, [87, 31]],
+    [90, 40, [-5, -3]],                              // outside: the driver clamps
+  ];
+  for (const [x, y, expected] of cases) assert.deepEqual(Pointer.virtualPosition(x, y, box), expected);
+});
+
+test('wheel movement becomes one Up or Down a notch', () => {
+  const UP = 0x4800, DOWN = 0x5000;
+  const cases = [
+    // [deltaY, deltaMode] in turn, the keys after each
+    [[[100, 0]], [[DOWN]]],
+    [[[-100, 0]], [[UP]]],
+    [[[300, 0]], [[DOWN, DOWN, DOWN]]],
+    [[[3, 1]], [[DOWN]]],                              // three lines: a notch in Firefox
+    [[[20, 0], [20, 0], [20, 0]], [[], [], [DOWN]]],   // a slow trackpad adds up
+    [[[40, 0], [-40, 0]], [[], []]],                   // a turn starts afresh
+    [[[100, 0], [100, 0]], [[DOWN], [DOWN]]],
+  ];
+  for (const [deltas, expected] of cases) {
+    const state = { wheel: 0 };
+    assert.deepEqual(deltas.map(([d, mode]) => Pointer.wheelNotches(state, d, mode)), expected, JSON.stringify(deltas));
+  }
+});
+
+test('a cell is painted in its two PC colours, with bright backgrounds unless blinking', () => {
+  const font = Screen.decodeFont(QUILLORY_FONT);
+  assert.equal(font.length, 256 * 16);
+  const rgb = (word) => [word & 0xFF, word >> 8 & 0xFF, word >>> 16 & 0xFF]
+    .map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+  const cases = [
+    // character, attribute, blink, colours seen in the cell
+    [0xDB, 0x0E, false, ['FFFF55']],            // a full block: foreground only
+    [0x20, 0xE0, false, ['FFFF55']],            // a blank on a bright background
+    [0x20, 0xE0, true, ['AA5500']],             // with blinking on, bit 7 is not brightness
+    [0x41, 0x1F, false, ['0000AA', 'FFFFFF']],
+    [0xB0, 0x30, false, ['000000', '00AAAA']],  // the light shade of the menus' backdrop
+  ];
+  for (const [ch, attribute, blink, colours] of cases) {
+    const pixels = new Uint32Array(640 * 400);
+    Screen.paintCell(pixels, font, 81, ch, attribute, blink);   // column 2, row 2
+    const seen = new Set();
+    for (let y = 16; y < 32; y++) for (let x = 8; x < 16; x++) seen.add(rgb(pixels[y * 640 + x]));
+    assert.deepEqual([...seen].sort(), colours.slice().sort(), `${ch.toString(16)} in ${attribute.toString(16)}`);
+    assert.equal(pixels[0], 0, 'nothing outside the cell');
+    assert.equal(pixels[16 * 640 + 16], 0, 'nothing outside the cell');
+  }
+});
+
+test('the font has a glyph for every byte but the blanks', () => {
+  const font = Screen.decodeFont(QUILLORY_FONT);
+  const blank = (b) => font.slice(b * 16, b * 16 + 16).every((v) => v === 0);
+  const blanks = [];
+  for (let b = 0; b < 256; b++) if (blank(b)) blanks.push(b);
+  assert.deepEqual(blanks, [0x00, 0x20, 0xFF]);
+  assert.equal(QUILLORY_CP437[0x01], 0x263A);
+  assert.equal(QUILLORY_CP437[0xDB], 0x2588);
+});
+
+test('only cells that differ are painted again', () => {
+  const a = new Uint8Array(Screen.FRAME_BYTES).fill(7);
+  const b = Uint8Array.from(a);
+  b[2 * 5] = 0x41;          // cell 5's character
+  b[2 * 1999 + 1] = 0x1F;   // the last cell's attribute
+  b[4000] = 9;              // the cursor moved: no cell changes for that
+  assert.deepEqual(Screen.changedCells(a, b), [5, 1999]);
+  assert.equal(Screen.changedCells(null, a).length, 2000);
+  const blinkOn = Uint8Array.from(a);
+  blinkOn[4006] = 1;
+  assert.equal(Screen.changedCells(a, blinkOn).length, 2000, 'the blink switch changes every background');
+});
+
+test('the screen is scaled by whole device pixels', () => {
+  const cases = [
+    // window width, height, device pixel ratio, scale
+    [640, 400, 1, 1], [1279, 1000, 1, 1], [1280, 800, 1, 2], [1920, 1080, 1, 2],
+    [2000, 1200, 1, 3], [300, 200, 1, 1], [640, 400, 2, 2], [960, 600, 1.5, 2],
+  ];
+  for (const [w, h, ratio, scale] of cases) assert.equal(Screen.scaleFor(w, h, ratio), scale, `${w}x${h}@${ratio}`);
+});
