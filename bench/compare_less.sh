@@ -32,6 +32,7 @@ mkdir -p "$small" "$large"
 # The reader's screens, by a row and a text that only that screen shows there.
 READER_OPENING=(25 "Press any key when ready")
 READER_NO_INDEX=(10 "does not contain the")
+READER_MENU=(25 "Select the magazine you want to view")
 reader_page() { echo "│  $1 "; }  # a page row that starts with line number $1
 
 # start_up NAME ROW TEXT DIR PROGRAM...: starts the program RUNS times, each time
@@ -113,6 +114,8 @@ bench_wait_row less 1 "00001 "
 bench_step less 25 "(END)" G
 result reader.peak_kib "$(bench_peak_kib reader)"
 result less.peak_kib "$(bench_peak_kib less)"
+result reader.large_pss_kib "$(bench_pss_kib reader)"
+result less.large_pss_kib "$(bench_pss_kib less)"
 
 idle_seconds=5
 bench_wait_quiet reader
@@ -127,6 +130,49 @@ result reader.idle_cpu_us $(( reader_after - reader_before ))
 result less.idle_cpu_us $(( less_after - less_before ))
 bench_stop reader
 bench_stop less
+
+bench_log "Pss: the reader alone at its issue menu, less alone at its first page"
+bench_start reader "$small" "$reader"
+bench_wait_row reader "${READER_OPENING[@]}"
+bench_step reader "${READER_MENU[@]}" Home  # kept by the menu, where it moves nothing
+result reader.menu_pss_kib "$(bench_pss_kib reader)"
+bench_stop reader
+bench_start less "$small" "$less_program" QEX-1.TXT
+bench_wait_row less 1 "00001 "
+bench_wait_quiet less
+result less.pss_kib "$(bench_pss_kib less)"
+bench_stop less
+
+# Every wait at once, each program in a session of its own, over one spell.
+bench_log "wakeups: each wait over ${idle_seconds} s"
+waits=(opening menu menu_nomouse message viewer)
+for wait in "${waits[@]}"; do
+    if [ "$wait" = menu_nomouse ]; then
+        BENCH_TERM=linux bench_start "w_$wait" "$small" "$reader"  # a terminal without a mouse
+    else
+        bench_start "w_$wait" "$small" "$reader"
+    fi
+    bench_wait_row "w_$wait" "${READER_OPENING[@]}"
+    case "$wait" in
+        menu*) bench_step "w_$wait" "${READER_MENU[@]}" Home ;;
+        message) bench_step "w_$wait" "${READER_NO_INDEX[@]}" Enter ;;
+        viewer) bench_step "w_$wait" "${READER_NO_INDEX[@]}" Enter
+                bench_step "w_$wait" 3 "$(reader_page 00001)" Space ;;
+    esac
+done
+bench_start w_less "$small" "$less_program" QEX-1.TXT
+bench_wait_row w_less 1 "00001 "
+declare -A woken
+for name in "${waits[@]/#/w_}" w_less; do
+    bench_wait_quiet "$name"
+    woken[$name]="$(bench_wakeups "$name")"
+done
+sleep "$idle_seconds" & wait $!
+for name in "${waits[@]/#/w_}" w_less; do
+    if [ "$name" = w_less ]; then key=less.wakeups_page; else key="reader.wakeups_${name#w_}"; fi
+    result "$key" $(( $(bench_wakeups "$name") - ${woken[$name]} ))
+    bench_stop "$name"
+done
 
 result tmux_version "$(tmux -V | sed 's/^tmux //')"
 result less_version "$("$less_program" --version | sed -n '1s/^less \([0-9.]*\).*/\1/p')"

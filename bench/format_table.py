@@ -93,7 +93,21 @@ def against_less(r):
             ms("reader.idle_cpu_us"), ms("less.idle_cpu_us"), 1),
         row("CPU while idle, % of one processor",
             percent(r, "reader.idle_cpu_us", idle_s), percent(r, "less.idle_cpu_us", idle_s), 2),
+        row("Pss alone at the issue menu (less: at its first page), KiB",
+            number(r, "reader.menu_pss_kib"), number(r, "less.pss_kib")),
+        row("Pss with the largest issue at its last page, KiB",
+            number(r, "reader.large_pss_kib"), number(r, "less.large_pss_kib")),
     ]
+    waits = (
+        ("opening", "the opening screen"),
+        ("menu", "the issue menu"),
+        ("menu_nomouse", "the issue menu without a mouse (TERM=linux)"),
+        ("message", "the no-index message"),
+        ("viewer", "the viewer"),
+    )
+    for key, what in waits:
+        lines.append(row(f"Wakeups waiting at {what} over {idle_s:.0f} s (less: at its page)",
+                         number(r, f"reader.wakeups_{key}"), number(r, "less.wakeups_page")))
     return lines
 
 
@@ -148,9 +162,11 @@ def main():
         "",
         f"Both in tmux {results.get('tmux_version', '?')} at 80×25, TERM=xterm-256color,"
         f" under the same pty recorder; less {results.get('less_version', '?')} as `less FILE`."
-        " The file is a generated issue without an index, 2000 lines of 20 to 74 characters"
-        " (CR LF line ends) for the bytes and times, and the largest issue the reader holds"
-        " (10000 lines of 255 characters) for memory, idling and loading.",
+        " The file is a generated issue without an index, prose wrapped into 2000 lines of"
+        " 20 to 74 characters, no two alike (CR LF line ends), for the bytes, times and"
+        " wakeups, and the largest issue the reader holds (10000 lines of 255 characters)"
+        " for memory, idling and loading. Wakeups are the voluntary context switches the"
+        " kernel counts; Pss is the proportional set size of /proc/PID/smaps_rollup.",
         "",
     ]
     out += against_less(results)
