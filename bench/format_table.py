@@ -111,6 +111,43 @@ def against_less(r):
     return lines
 
 
+def many_rows(r):
+    """Many programs waiting in one tmux server: the totals and the figures for one."""
+    count = number(r, "many_reader.count")
+    if count is None:
+        return []
+    seconds = number(r, "many_seconds") or 10
+    lines = [
+        f"| {count:.0f} programs in one tmux server, each at 80×25, over {seconds:.0f} s"
+        " (quillory in its viewer, less at its first page) | quillory | less | quillory ÷ less |",
+        "|---|---:|---:|---:|",
+    ]
+
+    def both(key):
+        return number(r, f"many_reader.{key}"), number(r, f"many_less.{key}")
+
+    def per(value, scale):
+        return None if value is None else value / scale
+
+    cpu, less_cpu = both("cpu_us")
+    woke, less_woke = both("wakeups")
+    pss, less_pss = both("pss_kib")
+    tmux, less_tmux = both("tmux_cpu_us")
+    less_count = number(r, "many_less.count") or count
+    lines += [
+        row("CPU time of all of them, ms", per(cpu, 1000), per(less_cpu, 1000), 1),
+        row("CPU time per program, µs per second", per(cpu, count * seconds),
+            per(less_cpu, less_count * seconds), 1),
+        row("Wakeups of all of them", woke, less_woke),
+        row("Wakeups per program per second", per(woke, count * seconds),
+            per(less_woke, less_count * seconds), 2),
+        row("The tmux server's CPU time meanwhile, ms", per(tmux, 1000), per(less_tmux, 1000), 1),
+        row("Pss of all of them, MiB", per(pss, 1024), per(less_pss, 1024), 1),
+        row("Pss per program, KiB", per(pss, count), per(less_pss, less_count)),
+    ]
+    return lines
+
+
 def load_rows(r, load_json):
     """The loader against a plain line read, from the load benchmark when there is one."""
     lines = [
@@ -171,6 +208,9 @@ def main():
     ]
     out += against_less(results)
     out += [""]
+    many = many_rows(results)
+    if many:
+        out += many + [""]
     out += load_rows(results, load_json)
     out += ["", sys.argv[3], ""]
     print("\n".join(out))
