@@ -219,7 +219,9 @@ int run(int (*program)()) {
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return complain("cannot read the terminal's modes");
     signals::install(STDOUT_FILENO, modes);
-    std::setlocale(LC_ALL, "");
+    // Only the character type matters (UTF-8 or not); loading every category of the
+    // locale cost a fifth of a millisecond at each start for nothing.
+    std::setlocale(LC_CTYPE, "");
     if (!machine.start(modes)) return complain(unknownTerminal());
 
     video::reset(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY);
