@@ -161,6 +161,9 @@ bench_peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$(bench_pid "$1")/status"
 # of the pages it has in common with other processes.
 bench_pss_kib() { bench_pss_of "$(bench_pid "$1")"; }
 bench_pss_of() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+# Its anonymous part (heap, stack, zeroed data), which does not depend on what else
+# runs: the pages of files are shared with every other process that maps them.
+bench_pss_anon_kib() { awk '/^Pss_Anon:/ { print $2 }' "/proc/$(bench_pid "$1")/smaps_rollup"; }
 
 # How often the program has blocked and woken so far (voluntary context switches of
 # all its threads).

@@ -93,8 +93,11 @@ def against_less(r):
             ms("reader.idle_cpu_us"), ms("less.idle_cpu_us"), 1),
         row("CPU while idle, % of one processor",
             percent(r, "reader.idle_cpu_us", idle_s), percent(r, "less.idle_cpu_us", idle_s), 2),
-        row("Pss alone at the issue menu (less: at its first page), KiB",
+        row("Pss alone at the issue menu (less: at its first page), KiB; the pages of files"
+            " count less the more other processes share them",
             number(r, "reader.menu_pss_kib"), number(r, "less.pss_kib")),
+        row("Of that, anonymous memory (heap, stack, zeroed data), KiB",
+            number(r, "reader.menu_pss_anon_kib"), number(r, "less.pss_anon_kib")),
         row("Pss with the largest issue at its last page, KiB",
             number(r, "reader.large_pss_kib"), number(r, "less.large_pss_kib")),
     ]
