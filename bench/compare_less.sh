@@ -17,7 +17,7 @@
 . "$(dirname "$0")/bench_lib.sh"
 
 reader="$(realpath "${1:?usage: $0 READER [RUNS]}")"
-runs="${2:-5}"
+runs="${2:-11}"
 less_program="$(command -v less)" || bench_fail "less is not installed"
 [ -x "$reader" ] || bench_fail "no reader at $reader"
 
@@ -35,32 +35,38 @@ READER_NO_INDEX=(10 "does not contain the")
 READER_MENU=(25 "Select the magazine you want to view")
 reader_page() { echo "│  $1 "; }  # a page row that starts with line number $1
 
-# start_up NAME ROW TEXT DIR PROGRAM...: starts the program RUNS times, each time
-# taking the time of its last output before it fell silent (µs from the exec), its CPU
-# time when TEXT was first seen on row ROW (µs), the bytes of that first screen and
-# its peak memory; the medians are the results.
-start_up() {
+# start_once NAME ROW TEXT DIR PROGRAM...: starts the program once, taking the time of
+# its last output before it fell silent (µs from the exec), its CPU time when TEXT was
+# first seen on row ROW (µs), the bytes of that first screen and its peak memory.
+declare -A walls cpus sizes peaks
+start_once() {
     local name="$1" row="$2" text="$3" dir="$4"; shift 4
-    local -a walls=() cpus=() sizes=() peaks=()
-    local i
-    for ((i = 0; i < runs; i++)); do
-        bench_start "$name" "$dir" "$@"
-        bench_wait_row "$name" "$row" "$text"
-        cpus+=("$(bench_cpu_us "$name")")
-        bench_wait_quiet "$name"
-        walls+=("$(bench_last_output_us "$name")") sizes+=("$(bench_bytes "$name")")
-        peaks+=("$(bench_peak_kib "$name")")
-        bench_stop "$name"
-    done
-    result "$name.start_peak_kib" "$(bench_median "${peaks[@]}")"
-    result "$name.start_wall_us" "$(bench_median "${walls[@]}")"
-    result "$name.start_cpu_us" "$(bench_median "${cpus[@]}")"
-    result "$name.first_bytes" "$(bench_median "${sizes[@]}")"
+    bench_start "$name" "$dir" "$@"
+    bench_wait_row "$name" "$row" "$text"
+    cpus[$name]+=" $(bench_cpu_us "$name")"
+    bench_wait_quiet "$name"
+    walls[$name]+=" $(bench_last_output_us "$name")" sizes[$name]+=" $(bench_bytes "$name")"
+    peaks[$name]+=" $(bench_peak_kib "$name")"
+    bench_stop "$name"
 }
 
+# The two programs take turns, so that both meet the machine in the same state; the
+# medians of the RUNS starts of each are the results.
 bench_log "start-up, $runs runs each"
-start_up reader "${READER_OPENING[@]}" "$small" "$reader"
-start_up less 1 "00001 " "$small" "$less_program" QEX-1.TXT
+for ((i = 0; i < runs; i++)); do
+    start_once reader "${READER_OPENING[@]}" "$small" "$reader"
+    start_once less 1 "00001 " "$small" "$less_program" QEX-1.TXT
+done
+for name in reader less; do
+    # shellcheck disable=SC2086  # the lists are words
+    result "$name.start_peak_kib" "$(bench_median ${peaks[$name]})"
+    # shellcheck disable=SC2086
+    result "$name.start_wall_us" "$(bench_median ${walls[$name]})"
+    # shellcheck disable=SC2086
+    result "$name.start_cpu_us" "$(bench_median ${cpus[$name]})"
+    # shellcheck disable=SC2086
+    result "$name.first_bytes" "$(bench_median ${sizes[$name]})"
+done
 
 bench_log "scrolling: the reader"
 bench_start reader "$small" "$reader"
