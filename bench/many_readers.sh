@@ -45,8 +45,13 @@ many_start() {
     done
 }
 
-# many_pids PREFIX: the programs' pids, one a line.
-many_pids() { bench_tmux list-panes -s -t "$1" -F '#{pane_pid}'; }
+# many_pids PREFIX: the programs' pids, one a line; fails when one of them has ended.
+many_pids() {
+    local dead
+    dead="$(bench_tmux list-panes -s -t "$1" -F '#{pane_dead}' | grep -c 1)"
+    [ "$dead" -eq 0 ] || bench_fail "$1: $dead programs ended"
+    bench_tmux list-panes -s -t "$1" -F '#{pane_pid}'
+}
 
 # many_wait PREFIX ROW TEXT: until every window of the session shows TEXT on ROW. One
 # tmux command a round captures the row of every window still waited for.
@@ -104,7 +109,9 @@ many_pss_kib() {
 many_measure() {
     local name="$1" prefix="$2" before after server_before server_after
     local -a pids
-    mapfile -t pids < <(many_pids "$prefix")
+    local listed
+    listed="$(many_pids "$prefix")" || exit 1
+    mapfile -t pids <<< "$listed"
     [ "${#pids[@]}" -eq "$count" ] || bench_fail "$prefix: ${#pids[@]} programs, not $count"
     sleep 0.5  # the last frames of the screens just shown
     local server
