@@ -46,7 +46,8 @@ bench_fail() {
 bench_now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # bench_start NAME DIR PROGRAM ARGS...: PROGRAM in DIR, in session NAME, under the
-# relay, with a clean environment that both programs get alike. Returns once it runs.
+# relay, with a clean environment that both programs get alike (TERM is BENCH_TERM,
+# xterm-256color unless the caller says otherwise). Returns once it runs.
 bench_start() {
     local name="$1" dir="$2"; shift 2
     local record="$BENCH_TMP/$name.out" quoted="" word
@@ -54,7 +55,7 @@ bench_start() {
     for word in "$@"; do quoted+=" $(printf '%q' "$word")"; done
     local command
     command="cd $(printf '%q' "$dir") && exec env -i HOME=$(printf '%q' "$BENCH_TMP")"
-    command+=" PATH=/usr/local/bin:/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8"
+    command+=" PATH=/usr/local/bin:/usr/bin:/bin TERM=${BENCH_TERM:-xterm-256color} LANG=C.UTF-8 LC_ALL=C.UTF-8"
     command+=" LESSHISTFILE=- $(printf '%q' "$BENCH_PYTHON") $(printf '%q' "$BENCH_DIR/pty_relay.py")"
     command+=" $(printf '%q' "$record") --$quoted"
     if bench_tmux has-session 2>/dev/null; then
@@ -155,6 +156,21 @@ bench_cpu_us() {
 
 # Peak resident memory of the program, in KiB.
 bench_peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$(bench_pid "$1")/status"; }
+
+# Proportional set size of the program now, in KiB: its private pages and its share
+# of the pages it has in common with other processes.
+bench_pss_kib() { bench_pss_of "$(bench_pid "$1")"; }
+bench_pss_of() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+# Its anonymous part (heap, stack, zeroed data), which does not depend on what else
+# runs: the pages of files are shared with every other process that maps them.
+bench_pss_anon_kib() { awk '/^Pss_Anon:/ { print $2 }' "/proc/$(bench_pid "$1")/smaps_rollup"; }
+
+# How often the program has blocked and woken so far (voluntary context switches of
+# all its threads).
+bench_wakeups() { bench_wakeups_of "$(bench_pid "$1")"; }
+bench_wakeups_of() {
+    cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
 
 # Time of the last output so far, in microseconds since the exec (from the relay).
 bench_last_output_us() {

@@ -17,7 +17,7 @@
 . "$(dirname "$0")/bench_lib.sh"
 
 reader="$(realpath "${1:?usage: $0 READER [RUNS]}")"
-runs="${2:-5}"
+runs="${2:-11}"
 less_program="$(command -v less)" || bench_fail "less is not installed"
 [ -x "$reader" ] || bench_fail "no reader at $reader"
 
@@ -32,34 +32,41 @@ mkdir -p "$small" "$large"
 # The reader's screens, by a row and a text that only that screen shows there.
 READER_OPENING=(25 "Press any key when ready")
 READER_NO_INDEX=(10 "does not contain the")
+READER_MENU=(25 "Select the magazine you want to view")
 reader_page() { echo "│  $1 "; }  # a page row that starts with line number $1
 
-# start_up NAME ROW TEXT DIR PROGRAM...: starts the program RUNS times, each time
-# taking the time of its last output before it fell silent (µs from the exec), its CPU
-# time when TEXT was first seen on row ROW (µs), the bytes of that first screen and
-# its peak memory; the medians are the results.
-start_up() {
+# start_once NAME ROW TEXT DIR PROGRAM...: starts the program once, taking the time of
+# its last output before it fell silent (µs from the exec), its CPU time when TEXT was
+# first seen on row ROW (µs), the bytes of that first screen and its peak memory.
+declare -A walls cpus sizes peaks
+start_once() {
     local name="$1" row="$2" text="$3" dir="$4"; shift 4
-    local -a walls=() cpus=() sizes=() peaks=()
-    local i
-    for ((i = 0; i < runs; i++)); do
-        bench_start "$name" "$dir" "$@"
-        bench_wait_row "$name" "$row" "$text"
-        cpus+=("$(bench_cpu_us "$name")")
-        bench_wait_quiet "$name"
-        walls+=("$(bench_last_output_us "$name")") sizes+=("$(bench_bytes "$name")")
-        peaks+=("$(bench_peak_kib "$name")")
-        bench_stop "$name"
-    done
-    result "$name.start_peak_kib" "$(bench_median "${peaks[@]}")"
-    result "$name.start_wall_us" "$(bench_median "${walls[@]}")"
-    result "$name.start_cpu_us" "$(bench_median "${cpus[@]}")"
-    result "$name.first_bytes" "$(bench_median "${sizes[@]}")"
+    bench_start "$name" "$dir" "$@"
+    bench_wait_row "$name" "$row" "$text"
+    cpus[$name]+=" $(bench_cpu_us "$name")"
+    bench_wait_quiet "$name"
+    walls[$name]+=" $(bench_last_output_us "$name")" sizes[$name]+=" $(bench_bytes "$name")"
+    peaks[$name]+=" $(bench_peak_kib "$name")"
+    bench_stop "$name"
 }
 
+# The two programs take turns, so that both meet the machine in the same state; the
+# medians of the RUNS starts of each are the results.
 bench_log "start-up, $runs runs each"
-start_up reader "${READER_OPENING[@]}" "$small" "$reader"
-start_up less 1 "00001 " "$small" "$less_program" QEX-1.TXT
+for ((i = 0; i < runs; i++)); do
+    start_once reader "${READER_OPENING[@]}" "$small" "$reader"
+    start_once less 1 "00001 " "$small" "$less_program" QEX-1.TXT
+done
+for name in reader less; do
+    # shellcheck disable=SC2086  # the lists are words
+    result "$name.start_peak_kib" "$(bench_median ${peaks[$name]})"
+    # shellcheck disable=SC2086
+    result "$name.start_wall_us" "$(bench_median ${walls[$name]})"
+    # shellcheck disable=SC2086
+    result "$name.start_cpu_us" "$(bench_median ${cpus[$name]})"
+    # shellcheck disable=SC2086
+    result "$name.first_bytes" "$(bench_median ${sizes[$name]})"
+done
 
 bench_log "scrolling: the reader"
 bench_start reader "$small" "$reader"
@@ -113,6 +120,8 @@ bench_wait_row less 1 "00001 "
 bench_step less 25 "(END)" G
 result reader.peak_kib "$(bench_peak_kib reader)"
 result less.peak_kib "$(bench_peak_kib less)"
+result reader.large_pss_kib "$(bench_pss_kib reader)"
+result less.large_pss_kib "$(bench_pss_kib less)"
 
 idle_seconds=5
 bench_wait_quiet reader
@@ -127,6 +136,51 @@ result reader.idle_cpu_us $(( reader_after - reader_before ))
 result less.idle_cpu_us $(( less_after - less_before ))
 bench_stop reader
 bench_stop less
+
+bench_log "Pss: the reader alone at its issue menu, less alone at its first page"
+bench_start reader "$small" "$reader"
+bench_wait_row reader "${READER_OPENING[@]}"
+bench_step reader "${READER_MENU[@]}" Home  # kept by the menu, where it moves nothing
+result reader.menu_pss_kib "$(bench_pss_kib reader)"
+result reader.menu_pss_anon_kib "$(bench_pss_anon_kib reader)"
+bench_stop reader
+bench_start less "$small" "$less_program" QEX-1.TXT
+bench_wait_row less 1 "00001 "
+bench_wait_quiet less
+result less.pss_kib "$(bench_pss_kib less)"
+result less.pss_anon_kib "$(bench_pss_anon_kib less)"
+bench_stop less
+
+# Every wait at once, each program in a session of its own, over one spell.
+bench_log "wakeups: each wait over ${idle_seconds} s"
+waits=(opening menu menu_nomouse message viewer)
+for wait in "${waits[@]}"; do
+    if [ "$wait" = menu_nomouse ]; then
+        BENCH_TERM=linux bench_start "w_$wait" "$small" "$reader"  # a terminal without a mouse
+    else
+        bench_start "w_$wait" "$small" "$reader"
+    fi
+    bench_wait_row "w_$wait" "${READER_OPENING[@]}"
+    case "$wait" in
+        menu*) bench_step "w_$wait" "${READER_MENU[@]}" Home ;;
+        message) bench_step "w_$wait" "${READER_NO_INDEX[@]}" Enter ;;
+        viewer) bench_step "w_$wait" "${READER_NO_INDEX[@]}" Enter
+                bench_step "w_$wait" 3 "$(reader_page 00001)" Space ;;
+    esac
+done
+bench_start w_less "$small" "$less_program" QEX-1.TXT
+bench_wait_row w_less 1 "00001 "
+declare -A woken
+for name in "${waits[@]/#/w_}" w_less; do
+    bench_wait_quiet "$name"
+    woken[$name]="$(bench_wakeups "$name")"
+done
+sleep "$idle_seconds" & wait $!
+for name in "${waits[@]/#/w_}" w_less; do
+    if [ "$name" = w_less ]; then key=less.wakeups_page; else key="reader.wakeups_${name#w_}"; fi
+    result "$key" $(( $(bench_wakeups "$name") - ${woken[$name]} ))
+    bench_stop "$name"
+done
 
 result tmux_version "$(tmux -V | sed 's/^tmux //')"
 result less_version "$("$less_program" --version | sed -n '1s/^less \([0-9.]*\).*/\1/p')"

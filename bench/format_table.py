@@ -93,6 +93,60 @@ def against_less(r):
             ms("reader.idle_cpu_us"), ms("less.idle_cpu_us"), 1),
         row("CPU while idle, % of one processor",
             percent(r, "reader.idle_cpu_us", idle_s), percent(r, "less.idle_cpu_us", idle_s), 2),
+        row("Pss alone at the issue menu (less: at its first page), KiB; the pages of files"
+            " count less the more other processes share them",
+            number(r, "reader.menu_pss_kib"), number(r, "less.pss_kib")),
+        row("Of that, anonymous memory (heap, stack, zeroed data), KiB",
+            number(r, "reader.menu_pss_anon_kib"), number(r, "less.pss_anon_kib")),
+        row("Pss with the largest issue at its last page, KiB",
+            number(r, "reader.large_pss_kib"), number(r, "less.large_pss_kib")),
+    ]
+    waits = (
+        ("opening", "the opening screen"),
+        ("menu", "the issue menu"),
+        ("menu_nomouse", "the issue menu without a mouse (TERM=linux)"),
+        ("message", "the no-index message"),
+        ("viewer", "the viewer"),
+    )
+    for key, what in waits:
+        lines.append(row(f"Wakeups waiting at {what} over {idle_s:.0f} s (less: at its page)",
+                         number(r, f"reader.wakeups_{key}"), number(r, "less.wakeups_page")))
+    return lines
+
+
+def many_rows(r):
+    """Many programs waiting in one tmux server: the totals and the figures for one."""
+    count = number(r, "many_reader.count")
+    if count is None:
+        return []
+    seconds = number(r, "many_seconds") or 10
+    lines = [
+        f"| {count:.0f} programs in one tmux server, each at 80×25, over {seconds:.0f} s"
+        " (quillory in its viewer, less at its first page) | quillory | less | quillory ÷ less |",
+        "|---|---:|---:|---:|",
+    ]
+
+    def both(key):
+        return number(r, f"many_reader.{key}"), number(r, f"many_less.{key}")
+
+    def per(value, scale):
+        return None if value is None else value / scale
+
+    cpu, less_cpu = both("cpu_us")
+    woke, less_woke = both("wakeups")
+    pss, less_pss = both("pss_kib")
+    tmux, less_tmux = both("tmux_cpu_us")
+    less_count = number(r, "many_less.count") or count
+    lines += [
+        row("CPU time of all of them, ms", per(cpu, 1000), per(less_cpu, 1000), 1),
+        row("CPU time per program, µs per second", per(cpu, count * seconds),
+            per(less_cpu, less_count * seconds), 1),
+        row("Wakeups of all of them", woke, less_woke),
+        row("Wakeups per program per second", per(woke, count * seconds),
+            per(less_woke, less_count * seconds), 2),
+        row("The tmux server's CPU time meanwhile, ms", per(tmux, 1000), per(less_tmux, 1000), 1),
+        row("Pss of all of them, MiB", per(pss, 1024), per(less_pss, 1024), 1),
+        row("Pss per program, KiB", per(pss, count), per(less_pss, less_count)),
     ]
     return lines
 
@@ -148,13 +202,18 @@ def main():
         "",
         f"Both in tmux {results.get('tmux_version', '?')} at 80×25, TERM=xterm-256color,"
         f" under the same pty recorder; less {results.get('less_version', '?')} as `less FILE`."
-        " The file is a generated issue without an index, 2000 lines of 20 to 74 characters"
-        " (CR LF line ends) for the bytes and times, and the largest issue the reader holds"
-        " (10000 lines of 255 characters) for memory, idling and loading.",
+        " The file is a generated issue without an index, prose wrapped into 2000 lines of"
+        " 20 to 74 characters, no two alike (CR LF line ends), for the bytes, times and"
+        " wakeups, and the largest issue the reader holds (10000 lines of 255 characters)"
+        " for memory, idling and loading. Wakeups are the voluntary context switches the"
+        " kernel counts; Pss is the proportional set size of /proc/PID/smaps_rollup.",
         "",
     ]
     out += against_less(results)
     out += [""]
+    many = many_rows(results)
+    if many:
+        out += many + [""]
     out += load_rows(results, load_json)
     out += ["", sys.argv[3], ""]
     print("\n".join(out))

@@ -5,15 +5,16 @@
 # Usage: bench/run.sh [BUILD]     (BUILD holds quillory and bench/; default: build)
 #
 # The terminal figures come from compare_less.sh (both programs in tmux at 80x25 under
-# a pty recorder); the cost of loading comes from the load benchmark when it was built,
-# otherwise from a compiled plain getline loop over the same largest issue. About 30 s
-# in all; every wait has a timeout and the whole run is cut off after BENCH_LIMIT
-# seconds. Needs tmux, less and python3 besides the build.
+# a pty recorder) and many_readers.sh (BENCH_MANY readers, 200 unless set, and as many
+# less in one tmux server); the cost of loading comes from the load benchmark when it
+# was built, otherwise from a compiled plain getline loop over the same largest issue.
+# About 80 s in all; every wait has a timeout and the whole run is cut off after
+# BENCH_LIMIT seconds. Needs tmux, less and python3 besides the build.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" 2>/dev/null && pwd)" || { echo "bench: no build folder ${1:-build}" >&2; exit 1; }
 reader="$build/quillory"
-limit="${BENCH_LIMIT:-170}"
+limit="${BENCH_LIMIT:-300}"
 started="$(date +%s)"
 
 for tool in tmux less python3; do
@@ -29,6 +30,11 @@ results="$scratch/results"
 
 timeout -k 5 "$limit" bash "$here/compare_less.sh" "$reader" > "$results" \
     || { echo "bench: the comparison with less failed or ran out of time" >&2; exit 1; }
+
+left=$(( limit - ($(date +%s) - started) ))
+timeout -k 5 "$(( left > 10 ? left : 10 ))" bash "$here/many_readers.sh" "$reader" \
+    "${BENCH_MANY:-200}" 10 >> "$results" \
+    || { echo "bench: the many-readers run failed or ran out of time" >&2; exit 1; }
 
 load_json=-
 load_bench=""

@@ -16,7 +16,9 @@ public:
     virtual void sleepMs(uint32_t ms) = 0;     // a wait that leaves input where it is
     virtual void present() = 0;                // show the cells, cursor and border
     virtual void pump() = 0;                   // take arrived input, without waiting
-    virtual void idle() = 0;                   // present, wait a little for input, pump
+    // Present, wait until input comes or something falls due, pump. A waiting loop
+    // calls it on every look, so with nothing due it blocks rather than polls.
+    virtual void idle() = 0;
     // Ends the program: the terminal is restored first, then `report` (when not empty)
     // goes to standard error as one line.
     [[noreturn]] virtual void terminate(int exitCode, const std::string& report) = 0;

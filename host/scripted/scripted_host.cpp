@@ -1,5 +1,6 @@
 #include "host/scripted/scripted_host.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/cp437.h"
@@ -74,13 +75,19 @@ void ScriptedHost::idle() {
     // A key that finds the buffer full holds back everything behind it: if the program
     // is not reading keys, that is as good as a script that has run out.
     const bool blocked = !script_.empty() && script_.front().kind == Kind::Key && keyboard::full();
-    uint64_t step = idleStepMs;
-    if (!script_.empty() && !blocked) {
-        const uint64_t due = script_.front().due;
-        step = std::min<uint64_t>(step, due > now_ ? due - now_ : 0);
-    }
-    now_ += step;
-    if ((script_.empty() || blocked) && !mouse::reportsPending() && now_ > lastDue_ + idleLimitMs) {
+    const bool exhausted = script_.empty() || blocked;
+    // The terminal's idle blocks until the next input unless something is due sooner
+    // (a report still to be handed on, a held button that the program polls): the
+    // clock goes straight to the next event. Once the script has run out it steps, so
+    // a last look that finds nothing still comes back before the run is cut off.
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    mouse::state(x, y, buttons);
+    const bool polling = exhausted || buttons != 0 || mouse::reportsPending();
+    uint64_t next = polling ? now_ + idleStepMs : script_.front().due;
+    if (!exhausted) next = std::min(next, std::max(now_, script_.front().due));
+    now_ = next;
+    if (exhausted && !mouse::reportsPending() && now_ > lastDue_ + idleLimitMs) {
         throw ScriptExhausted{};
     }
     pump();

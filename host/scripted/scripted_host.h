@@ -27,7 +27,9 @@ public:
     // How long the program may idle after the last scripted event before the run is
     // cut off with ScriptExhausted (virtual milliseconds).
     uint64_t idleLimitMs = 3000;
-    // Virtual time that one idle lets pass when nothing is due sooner.
+    // Virtual time that one idle lets pass while a mouse button is held (the program
+    // polls then) or after the script has run out; otherwise an idle lasts until the
+    // next scripted event is due.
     uint32_t idleStepMs = 5;
 
     // Script building. Each event is due `afterMs` after the one before it.

@@ -24,6 +24,7 @@ struct Frame {
     CursorLook cursor;
     bool blink = true;
     uint8_t border = 0;
+    friend bool operator==(const Frame&, const Frame&) = default;
 };
 
 // The frame for the machine's present state. The mouse cursor is drawn here, at

@@ -49,9 +49,17 @@ void onFatal(int signal) {
     raise(signal);
 }
 
+void wake() {
+    if (wakePipe[1] < 0) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(wakePipe[1], &byte, 1);
+}
+
 void onBreak(int) {
     const int saved = errno;
     host::signalBreak();
+    // A break that comes just before the idle wait begins must end it all the same.
+    wake();
     errno = saved;
 }
 
@@ -65,10 +73,7 @@ void onNoted(int signal) {
     }
     if (signal == SIGTSTP) continuesAtStop.store(continues.load());
     noted.fetch_or(signal == SIGTSTP ? SUSPEND : signal == SIGCONT ? CONTINUE : RESIZE);
-    if (wakePipe[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t ignored = write(wakePipe[1], &byte, 1);
-    }
+    wake();
     errno = saved;
 }
 

@@ -2,7 +2,8 @@
 // Signals while the terminal is ours. Handlers are installed before curses starts,
 // so curses leaves them alone, and each does only what is safe in a handler:
 //
-// - SIGINT is the break key: it calls host::signalBreak() and nothing else.
+// - SIGINT is the break key: it calls host::signalBreak() and wakes the input wait
+//   through the self-pipe below, nothing else.
 // - SIGTERM, SIGHUP, SIGQUIT and the crash signals write the restore bytes prepared
 //   in advance, put the saved tty modes back and die of the same signal.
 // - SIGTSTP, SIGCONT and SIGWINCH are noted and wake the input wait through a

@@ -36,7 +36,6 @@ namespace {
 
 constexpr std::string_view MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
-constexpr int IDLE_WAIT_MS = 10;
 
 void writeTerminal(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -95,10 +94,15 @@ public:
         }
     }
 
+    // A frame the terminal already shows is not drawn again: an idle that woke for
+    // input which changed nothing (a key the screen ignores) costs no output.
     void present() override {
         serviceSignals();
         composeFrame(frame_);
+        if (drawnValid_ && frame_ == drawn_) return;
         screen_.draw(frame_);
+        drawn_ = frame_;
+        drawnValid_ = true;
     }
 
     void pump() override {
@@ -108,15 +112,13 @@ public:
         mouse::deliver();
     }
 
+    // Blocks until a byte, a signal or the next deadline: a reader nobody uses does
+    // not wake at all.
     void idle() override {
         present();
-        int wait = IDLE_WAIT_MS;
-        if (input_.holding()) {
-            const uint64_t now = nowMs(), due = input_.deadline();
-            wait = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, wait));
-        }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
-        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, wait) > 0 && (fds[1].revents & POLLIN)) {
+        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, input_.idleTimeoutMs(nowMs())) > 0 &&
+            (fds[1].revents & POLLIN)) {
             signals::drainWake();
         }
         pump();
@@ -165,6 +167,7 @@ private:
             setModes();
         }
         if (noted & (signals::RESIZE | signals::CONTINUE)) refreshSize();
+        if (noted != 0) drawnValid_ = false;
     }
 
     void suspend() {
@@ -181,6 +184,7 @@ private:
     }
 
     void refreshSize() {
+        drawnValid_ = false;
         winsize size{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
             screen_.resize(size.ws_col, size.ws_row);
@@ -200,6 +204,8 @@ private:
     CursesScreen screen_;
     TtyInput input_{STDIN_FILENO};
     Frame frame_;
+    Frame drawn_;  // the frame last drawn, while drawnValid_
+    bool drawnValid_ = false;
     bool mouse_ = false;
 };
 
@@ -213,7 +219,9 @@ int run(int (*program)()) {
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return complain("cannot read the terminal's modes");
     signals::install(STDOUT_FILENO, modes);
-    std::setlocale(LC_ALL, "");
+    // Only the character type matters (UTF-8 or not); loading every category of the
+    // locale cost a fifth of a millisecond at each start for nothing.
+    std::setlocale(LC_CTYPE, "");
     if (!machine.start(modes)) return complain(unknownTerminal());
 
     video::reset(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY);

@@ -1,6 +1,8 @@
 #include "host/terminal/tty_input.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <poll.h>
 #include <unistd.h>
 
@@ -33,6 +35,22 @@ bool TtyInput::read(uint64_t nowMs) {
     }
     if (!arrived && decoder_.holding() && nowMs >= decoder_.deadline()) decoder_.timeout(nowMs);
     return true;
+}
+
+int TtyInput::idleTimeoutMs(uint64_t nowMs) const {
+    if (host::mouse::reportsPending()) return 0;
+    if (!waitingKeys_.empty() && !keyboard::full()) return 0;
+    int timeout = -1;
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    host::mouse::state(x, y, buttons);
+    if (buttons != 0) timeout = HELD_BUTTON_POLL_MS;
+    if (decoder_.holding()) {
+        const uint64_t due = decoder_.deadline();
+        const int left = due <= nowMs ? 0 : static_cast<int>(std::min<uint64_t>(due - nowMs, INT_MAX));
+        if (timeout < 0 || left < timeout) timeout = left;
+    }
+    return timeout;
 }
 
 void TtyInput::moveWaitingKeys() {

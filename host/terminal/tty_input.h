@@ -28,6 +28,13 @@ public:
     bool holding() const { return decoder_.holding(); }
     uint64_t deadline() const { return decoder_.deadline(); }
 
+    // How long an idle program may wait for the next byte before it must look again:
+    // 0 when input is already here to be handed on, until the quiet time of a held
+    // Esc ends, a short poll while a mouse button is held (the program repeats at its
+    // own pace and needs no byte for that), and otherwise -1: as long as it takes.
+    int idleTimeoutMs(uint64_t nowMs) const;
+    static constexpr int HELD_BUTTON_POLL_MS = 10;
+
     InputDecoder& decoder() { return decoder_; }
 
 private:

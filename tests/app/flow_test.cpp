@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/heap.h"
@@ -454,5 +455,50 @@ TEST_F(ReaderWithMouse, ContinueWaitPausesWhileAButtonIsStillDown) {
         EXPECT_GE(machine.nowMs(), 100 + c.elapsed);
         EXPECT_LT(machine.nowMs(), 100 + c.elapsed + 20);
         EXPECT_EQ(host::keyboard::waiting(), !c.button);
+    }
+}
+
+// A reader nobody uses looks at its input only when something comes, not on a timer:
+// at each wait of a journey (opening screen, issue menu, no-index message, viewer)
+// a quiet minute passes in a look or two and no pause, with a mouse and without.
+TEST_F(Reader, EveryWaitLooksAgainOnlyWhenInputComes) {
+    constexpr uint32_t QUIET_MS = 60000;
+    const char* waits[] = {"opening screen", "issue menu", "no-index message", "viewer"};
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "with a mouse" : "without a mouse");
+        withMouse = mouse;
+        restart();
+        writeIssue(1, crlf({"Plain text without an index", "second line"}));
+        struct : HookedHost {
+            std::vector<uint64_t> pauses;
+            void sleepMs(uint32_t ms) override {
+                pauses.push_back(nowMs());
+                HookedHost::sleepMs(ms);
+            }
+        } hooked;
+        host::setBackend(&hooked);
+        std::vector<uint64_t> looks;
+        bool viewerSeen = false;
+        hooked.onIdle = [&] {
+            looks.push_back(hooked.nowMs());
+            viewerSeen = viewerSeen || rowText(3).starts_with("░│  Plain text");
+        };
+        // Each key ends one wait; the Home kept from the opening screen leaves the
+        // issue menu's bar where it is.
+        hooked.key(KEY_HOME, QUIET_MS).key(KEY_ENTER, QUIET_MS).key(KEY_ENTER, QUIET_MS);
+        hooked.key(KEY_ESC, QUIET_MS);
+        EXPECT_EQ(run([] { app::QUILLORY(); }), STILL_WAITING);
+        EXPECT_TRUE(viewerSeen && hooked.scriptDone()) << "the journey went as planned";
+        for (int wait = 0; wait < 4; ++wait) {
+            const uint64_t from = uint64_t(wait) * QUIET_MS, to = from + QUIET_MS;
+            const auto within = [&](const std::vector<uint64_t>& times) {
+                return std::count_if(times.begin(), times.end(), [&](uint64_t at) { return at >= from && at < to; });
+            };
+            EXPECT_LE(within(looks), 2) << waits[wait];
+            // The pauses all come while the screen is drawn (popups grow in timed frames).
+            EXPECT_TRUE(std::all_of(hooked.pauses.begin(), hooked.pauses.end(), [&](uint64_t at) {
+                return at < from || at >= to || at < from + 1000;
+            })) << waits[wait];
+        }
     }
 }

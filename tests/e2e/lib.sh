@@ -325,6 +325,12 @@ e2e_pane_tty() { e2e_flag pane_tty; }
 # The program's scheduler state (R, S, T, ...), and a wait until it is STATE.
 e2e_process_state() { awk '{ print $3 }' "/proc/$E2E_PID/stat"; }
 
+# How often the program has blocked and woken so far: the voluntary context switches
+# of all its threads, as the kernel counts them.
+e2e_wakeups() {
+    cat /proc/"$E2E_PID"/task/*/status | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
 wait_state() {
     local i=0
     until [ "$(e2e_process_state)" = "$1" ]; do

@@ -30,6 +30,12 @@ e2e_signal INT
 e2e_wait_for "breaks=1"
 e2e_signal INT
 e2e_wait_for "breaks=2"
+# Each one wakes the idle program, whenever it comes (also just before it begins to
+# wait), so each is shown without a key to follow it.
+for ((breaks = 3; breaks <= 22; breaks++)); do
+    e2e_signal INT
+    e2e_wait_for "breaks=$breaks "
+done
 e2e_running || e2e_fail "SIGINT ended the program"
 e2e_keys Escape
 e2e_wait_exit; e2e_expect_rc 0

@@ -143,6 +143,61 @@ TEST_F(TerminalInput, HangUpIsNoticed) {
     EXPECT_FALSE(tty.read(0));
 }
 
+// An idle program blocks for as long as nothing is due; it looks again when a lone Esc's
+// quiet time ends, polls while a button is held, and does not wait at all while input
+// it has already read still has to be handed on.
+TEST_F(TerminalInput, IdleWaitsOnlyAsLongAsNothingIsDue) {
+    const auto screen = host::terminal::layoutFor(80, 25);
+    const int held = TtyInput::HELD_BUTTON_POLL_MS;
+    struct Case { const char* name; std::string bytes; uint64_t readAt, now; int timeout; };
+    const Case cases[] = {
+        {"nothing", "", 0, 0, -1},
+        {"a key already taken in", "a", 0, 0, -1},
+        {"a lone Esc, just come", "\x1b", 100, 100, 25},
+        {"a lone Esc, part of its quiet time gone", "\x1b", 100, 110, 15},
+        {"a lone Esc, its quiet time over", "\x1b", 100, 200, 0},
+        {"a button held", "\x1b[<0;5;5M", 0, 0, held},
+        {"a button held, an Esc due sooner", "\x1b[<0;5;5M\x1b", 100, 120, 5},
+        {"a button held, an Esc due later", "\x1b[<0;5;5M\x1b", 100, 100, held},
+        {"a button released", "\x1b[<0;5;5M\x1b[<0;5;5m", 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        host::mouse::reset();
+        host::mouse::setPresent(true);
+        ASSERT_TRUE(host::mouse::resetDriver());
+        host::keyboard::reset();
+        TtyInput tty(ends[0]);
+        if (!c.bytes.empty()) send(c.bytes);
+        ASSERT_TRUE(tty.read(c.readAt));
+        tty.dispatch(screen);
+        while (host::mouse::deliver()) {
+        }
+        EXPECT_EQ(tty.idleTimeoutMs(c.now), c.timeout) << c.name;
+    }
+}
+
+TEST_F(TerminalInput, IdleDoesNotWaitWhileReadInputIsStillToBeHandedOn) {
+    const auto screen = host::terminal::layoutFor(80, 25);
+    TtyInput tty(ends[0]);
+    send("\x1b[<0;5;5M\x1b[<0;5;5m");  // a click in one read: one button change per pump
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(screen);
+    host::mouse::deliver();
+    ASSERT_TRUE(host::mouse::reportsPending());
+    EXPECT_EQ(tty.idleTimeoutMs(0), 0);
+    host::mouse::deliver();
+    EXPECT_EQ(tty.idleTimeoutMs(0), -1);
+
+    // Keys beyond a full keyboard buffer: none waits while the program has made room.
+    send(std::string(40, 'x'));
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(screen);
+    ASSERT_TRUE(host::keyboard::full());
+    EXPECT_EQ(tty.idleTimeoutMs(0), -1) << "the program is not taking keys now";
+    host::keyboard::take();
+    EXPECT_EQ(tty.idleTimeoutMs(0), 0);
+}
+
 TEST(TerminalTypes, WhichReportTheMouse) {
     struct Case { const char* type; bool mouse; };
     const Case cases[] = {
