@@ -17,8 +17,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ "$(field Section)" = text ] || fail "Section: $(field Section)"
-for library in libc6 libncursesw6 libtinfo6 libstdc++6; do
-    [[ ", $(field Depends)," == *", $library ("* ]] || fail "Depends has no $library: $(field Depends)"
+# Every shared library the program loads comes from a package that Depends names.
+needed="$(objdump -p "$BUILD/quillory" | awk '$1 == "NEEDED" { print $2 }')"
+[ -n "$needed" ] || fail "objdump found no libraries the program needs"
+for library in $needed; do
+    # dpkg may know the file by its name in /lib or in /usr/lib (the merged /usr).
+    owner="$(dpkg -S "*/$library" 2>/dev/null | head -1 | cut -d: -f1)"
+    [ -n "$owner" ] || fail "no package owns $library"
+    [[ ", $(field Depends)," == *", $owner ("* ]] || fail "Depends has no $owner for $library: $(field Depends)"
 done
 description="$(field Description)"
 [ "$(head -1 <<< "$description")" = "full-screen reader for the Quillory disk magazine" ] \
