@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-#include "host/terminal/curses_screen.h"
+#include "host/terminal/terminal_screen.h"
 #include "host/terminal/frame.h"
 
 namespace {
@@ -26,7 +26,7 @@ namespace {
 using host::Cell;
 using host::SCREEN_COLUMNS;
 using host::SCREEN_ROWS;
-using host::terminal::CursesScreen;
+using host::terminal::TerminalScreen;
 using host::terminal::Frame;
 
 // Marks the end of a frame in the byte stream; no renderer output contains it.
@@ -144,12 +144,12 @@ void useUtf8Locale() {
 
 struct Rendering {
     Pty pty;
-    CursesScreen screen;
+    TerminalScreen screen;
     Frame frame;
     Cell before[host::SCREEN_CELLS] = {};
     size_t cellsChanged = 0;  // over every measured frame, for judging the bytes
     explicit Rendering(const char* terminalType) {
-        CursesScreen::Options options;
+        TerminalScreen::Options options;
         options.terminalType = terminalType;
         if (!screen.open(pty.out(), pty.in(), options)) std::abort();
         fillPattern(frame);

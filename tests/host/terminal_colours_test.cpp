@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <ostream>
-#include <set>
 
 #include "host/terminal/colours.h"
 
@@ -77,6 +76,7 @@ const Case CASES[] = {
 
 const char* name(ColourMode mode) {
     switch (mode) {
+        case ColourMode::Direct: return "direct colour";
         case ColourMode::Sixteen: return "16 colours";
         case ColourMode::Eight: return "8 colours";
         case ColourMode::Monochrome: return "monochrome";
@@ -111,32 +111,7 @@ TEST(TerminalColours, BorderIsItsColourAsABackground) {
     EXPECT_EQ(host::terminal::borderLook(1, ColourMode::Sixteen).background, T_BLUE);
     EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Sixteen).background, T_YELLOW);
     EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Eight).background, T_BROWN);
-    EXPECT_EQ(host::terminal::borderLook(4, ColourMode::Monochrome), Look{});
-}
-
-// Every foreground/background combination gets its own pair, all within the pairs
-// the terminal has; pair 0 is light grey on black exactly when it has to be used.
-TEST(TerminalColours, PairsAreDistinctAndFit) {
-    struct Terminal { ColourMode mode; int pairs; bool pairZeroUsed; };
-    const Terminal terminals[] = {
-        {ColourMode::Sixteen, 65536, false},  // xterm-256color, tmux-256color
-        {ColourMode::Sixteen, 256, true},     // 16 colours in 256 pairs
-        {ColourMode::Eight, 64, true},        // the Linux console
-    };
-    for (const Terminal& terminal : terminals) {
-        const auto plan = host::terminal::planPairs(terminal.mode, terminal.pairs);
-        EXPECT_EQ(plan.pairZeroUsed, terminal.pairZeroUsed) << terminal.pairs;
-        std::set<int> used;
-        for (int fg = 0; fg < plan.colours; ++fg) {
-            for (int bg = 0; bg < plan.colours; ++bg) {
-                const int pair = host::terminal::pairNumber(plan, fg, bg);
-                EXPECT_GE(pair, terminal.pairZeroUsed ? 0 : 1);
-                EXPECT_LT(pair, terminal.pairs);
-                EXPECT_TRUE(used.insert(pair).second) << "pair " << pair << " twice";
-            }
-        }
-        EXPECT_EQ(host::terminal::pairNumber(plan, T_GREY, T_BLACK) == 0, terminal.pairZeroUsed);
-    }
+    EXPECT_EQ(host::terminal::borderLook(4, ColourMode::Monochrome), host::terminal::TERMINAL_DEFAULT_LOOK);
 }
 
 }  // namespace
