@@ -98,6 +98,14 @@ Look normalised(Look look) {
     return look;
 }
 
+// A blank shows only its background, or its foreground when reversed; an underlined
+// one is seen by its line too, and is like no other.
+constexpr int UNDERLINED_BLANK = 100000;
+int blankKeyOf(const Look& look) {
+    if (look.underline) return UNDERLINED_BLANK - 1;
+    return look.reverse ? 1000 + look.foreground : look.background;
+}
+
 }  // namespace
 
 std::string attributeChange(const Look* from, const Look& to, ColourMode mode,
@@ -133,15 +141,7 @@ void Painter::setLooks(const std::vector<Look>& looks) {
         const auto key = std::make_tuple(look.foreground, look.background, look.bold, look.blink,
                                          look.reverse, look.underline);
         canonical_[index] = first.emplace(key, static_cast<uint16_t>(index)).first->second;
-        // A blank shows only its background, or its foreground when reversed; an
-        // underlined one is seen by its line too.
-        if (look.underline) {
-            blankKeys_[index] = 100000 + canonical_[index];
-        } else if (look.reverse) {
-            blankKeys_[index] = 1000 + look.foreground;
-        } else {
-            blankKeys_[index] = look.background;
-        }
+        blankKeys_[index] = look.underline ? UNDERLINED_BLANK + canonical_[index] : blankKeyOf(look);
         erasable_[index] = !look.reverse && !look.underline &&
                            (info_->eraseInColour || look.background == DEFAULT_COLOUR);
     }
@@ -180,16 +180,20 @@ void Painter::paint(const Glyph* wanted, std::string& out, bool clear, uint16_t 
     std::string plainBytes;
     paintRows(plain, wanted, plainBytes);
 
+    // A moved block of rows, scrolled by the terminal, either within a scroll region
+    // or by deleting and inserting lines: whichever says it all in fewer bytes.
     int top = 0, bottom = 0, shift = 0;
     if (!clear && planScroll(start, wanted, top, bottom, shift)) {
-        State scrolled = start;
-        std::string scrolledBytes;
-        scroll(scrolled, wanted, top, bottom, shift, scrolledBytes);
-        paintRows(scrolled, wanted, scrolledBytes);
-        if (scrolledBytes.size() < plainBytes.size()) {
-            state_ = std::move(scrolled);
-            out += prefix + scrolledBytes;
-            return;
+        for (const ScrollBy by : {ScrollBy::Region, ScrollBy::Lines}) {
+            if (!canScroll(by, shift)) continue;
+            State scrolled = start;
+            std::string scrolledBytes;
+            scroll(scrolled, wanted, top, bottom, shift, by, scrolledBytes);
+            paintRows(scrolled, wanted, scrolledBytes);
+            if (scrolledBytes.size() < plainBytes.size()) {
+                plain = std::move(scrolled);
+                plainBytes = std::move(scrolledBytes);
+            }
         }
     }
     state_ = std::move(plain);
@@ -263,11 +267,21 @@ void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& 
     }
 }
 
+bool Painter::canScroll(ScrollBy by, int shift) const {
+    if (by == ScrollBy::Lines) {
+        return (!info_->insertLine.empty() || !info_->insertLines.empty()) &&
+               (!info_->deleteLine.empty() || !info_->deleteLines.empty());
+    }
+    if (info_->scrollRegion.empty()) return false;
+    return shift > 0 ? !info_->scrollForward.empty() || !info_->scrollForwardMany.empty()
+                     : !info_->scrollReverse.empty() || !info_->scrollReverseMany.empty();
+}
+
 bool Painter::planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
                          int& shift) const {
-    if (info_->scrollRegion.empty() || rows_ < 3) return false;
-    const bool canUp = !info_->scrollForward.empty() || !info_->scrollForwardMany.empty();
-    const bool canDown = !info_->scrollReverse.empty() || !info_->scrollReverseMany.empty();
+    if (rows_ < 3) return false;
+    const bool canUp = canScroll(ScrollBy::Region, 1) || canScroll(ScrollBy::Lines, 1);
+    const bool canDown = canScroll(ScrollBy::Region, -1) || canScroll(ScrollBy::Lines, -1);
     // Rows by what they show, so equal rows are found without comparing every pair.
     std::vector<uint64_t> shownHash(rows_), wantedHash(rows_);
     for (int row = 0; row < rows_; ++row) {
@@ -309,8 +323,18 @@ bool Painter::planScroll(const State& state, const Glyph* wanted, int& top, int&
     return bestGain > 0;
 }
 
+std::string Painter::lines(bool insert, int count) const {
+    const std::string& one = insert ? info_->insertLine : info_->deleteLine;
+    const std::string& many = insert ? info_->insertLines : info_->deleteLines;
+    if (count == 1 && !one.empty()) return one;
+    if (!many.empty()) return expand(many, count);
+    std::string repeated;
+    for (int n = 0; n < count; ++n) repeated += one;
+    return repeated;
+}
+
 void Painter::scroll(State& state, const Glyph* wanted, int top, int bottom, int shift,
-                     std::string& out) const {
+                     ScrollBy by, std::string& out) const {
     const int count = std::abs(shift);
     const int firstNew = shift > 0 ? bottom - count + 1 : top;
     // The rows scrolled in are blank in the background in force: make it the one most
@@ -328,17 +352,32 @@ void Painter::scroll(State& state, const Glyph* wanted, int top, int bottom, int
     if (fill != UNKNOWN_LOOK) setLook(state, looks_[fill], out);
     if (fill == UNKNOWN_LOOK && !info_->eraseInColour) fill = defaultLook_;
 
-    out += expand(info_->scrollRegion, top, bottom);
-    state.row = state.column = -1;  // setting the region homes the cursor
     const bool up = shift > 0;
-    move(state, wanted, up ? bottom : top, 0, out);
-    const std::string& one = up ? info_->scrollForward : info_->scrollReverse;
-    const std::string many = expand(up ? info_->scrollForwardMany : info_->scrollReverseMany, count);
-    std::string repeated;
-    for (int n = 0; n < count && !one.empty(); ++n) repeated += one;
-    out += !many.empty() && (repeated.empty() || many.size() < repeated.size()) ? many : repeated;
-    out += expand(info_->scrollRegion, 0, rows_ - 1);
-    state.row = state.column = -1;
+    if (by == ScrollBy::Lines) {
+        // Lines deleted above close the gap below; lines inserted put back the rows
+        // under the block, and leave the cursor on the first new row.
+        const int deleteAt = up ? top : bottom - count + 1;
+        const int insertAt = up ? bottom - count + 1 : top;
+        if (up || bottom < rows_ - 1) {
+            move(state, wanted, deleteAt, 0, out);
+            out += lines(false, count);
+        }
+        if (!up || bottom < rows_ - 1) {
+            move(state, wanted, insertAt, 0, out);
+            out += lines(true, count);
+        }
+    } else {
+        out += expand(info_->scrollRegion, top, bottom);
+        state.row = state.column = -1;  // setting the region homes the cursor
+        move(state, wanted, up ? bottom : top, 0, out);
+        const std::string& one = up ? info_->scrollForward : info_->scrollReverse;
+        const std::string many = expand(up ? info_->scrollForwardMany : info_->scrollReverseMany, count);
+        std::string repeated;
+        for (int n = 0; n < count && !one.empty(); ++n) repeated += one;
+        out += !many.empty() && (repeated.empty() || many.size() < repeated.size()) ? many : repeated;
+        out += expand(info_->scrollRegion, 0, rows_ - 1);
+        state.row = state.column = -1;
+    }
 
     const size_t width = static_cast<size_t>(columns_);
     auto rowAt = [&](int row) { return state.shown.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * width); };
@@ -364,7 +403,9 @@ void Painter::move(State& state, const Glyph* wanted, int row, int column, std::
                 const size_t first = static_cast<size_t>(row) * columns_;
                 for (int at = state.column; at < column; ++at) {
                     const Glyph& cell = wanted[first + at];
-                    if (!sameOnScreen(state.shown[first + at], cell) || looks_[cell.look] != state.look) {
+                    const bool alike = looks_[cell.look] == state.look ||
+                                       (cell.ch == U' ' && blankKeyOf(state.look) == blankKeys_[cell.look]);
+                    if (!sameOnScreen(state.shown[first + at], cell) || !alike) {
                         again.clear();
                         break;
                     }
@@ -375,12 +416,15 @@ void Painter::move(State& state, const Glyph* wanted, int row, int column, std::
         }
         consider(expand(info_->columnAddress, column));
         if (column == 0) consider(info_->carriageReturn);
+        if (column == state.column - 1) consider(info_->cursorLeftOne);
     }
+    if (row == 0 && column == 0) consider(info_->cursorHome);
     // Down one row by a line feed, which scrolls only at the bottom.
     if (state.row >= 0 && state.column >= 0 && row == state.row + 1 &&
         info_->scrollForward == "\n") {
         if (column == state.column) consider("\n");
         if (column == 0) consider(info_->carriageReturn + "\n");
+        if (column == state.column - 1 && !info_->cursorLeftOne.empty()) consider("\n" + info_->cursorLeftOne);
     }
     out += best;
     state.row = row;

@@ -67,8 +67,11 @@ private:
     void clearAll(State& state, uint16_t look, std::string& out) const;
     bool planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
                     int& shift) const;
-    void scroll(State& state, const Glyph* wanted, int top, int bottom, int shift,
+    enum class ScrollBy { Region, Lines };
+    bool canScroll(ScrollBy by, int shift) const;
+    void scroll(State& state, const Glyph* wanted, int top, int bottom, int shift, ScrollBy by,
                 std::string& out) const;
+    std::string lines(bool insert, int count) const;
     void move(State& state, const Glyph* wanted, int row, int column, std::string& out) const;
     void setLook(State& state, const Look& look, std::string& out) const;
     void put(State& state, const Glyph& glyph, std::string& out) const;

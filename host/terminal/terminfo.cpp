@@ -52,12 +52,18 @@ bool loadTerminfo(const char* type, Terminfo& info) {
     if (info.cursorAddress.empty()) return false;  // a terminal we cannot draw on
     info.columnAddress = text("hpa");
     info.cursorRight = text("cuf");
+    info.cursorLeftOne = text("cub1");
+    info.cursorHome = text("home");
     info.carriageReturn = text("cr");
     info.scrollForward = text("ind");
     info.scrollForwardMany = text("indn");
     info.scrollReverse = text("ri");
     info.scrollReverseMany = text("rin");
     info.scrollRegion = text("csr");
+    info.insertLine = text("il1");
+    info.insertLines = text("il");
+    info.deleteLine = text("dl1");
+    info.deleteLines = text("dl");
     info.clearScreen = text("clear");
     info.eraseToEnd = text("el");
     info.eraseCharacters = text("ech");

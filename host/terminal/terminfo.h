@@ -10,12 +10,16 @@ struct Terminfo {
     std::string cursorAddress;       // cup
     std::string columnAddress;       // hpa
     std::string cursorRight;         // cuf
+    std::string cursorLeftOne;       // cub1
+    std::string cursorHome;          // home
     std::string carriageReturn;      // cr
     std::string scrollForward;       // ind
     std::string scrollForwardMany;   // indn
     std::string scrollReverse;       // ri
     std::string scrollReverseMany;   // rin
     std::string scrollRegion;        // csr
+    std::string insertLine, insertLines;  // il1, il
+    std::string deleteLine, deleteLines;  // dl1, dl
     std::string clearScreen;         // clear
     std::string eraseToEnd;          // el
     std::string eraseCharacters;     // ech
