@@ -105,6 +105,7 @@ private:
             case 'T': for (int n = 0; n < arg(0, 1); ++n) scrollDown(); break;
             case 'm': sgr(p); break;
             case 'h': case 'l': break;  // modes (tmux's cursor visibility 34)
+            case 't': break;            // window title stack
             default: ADD_FAILURE() << "CSI " << list << c;
         }
     }
