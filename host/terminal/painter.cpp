@@ -13,19 +13,14 @@ constexpr int CURSOR_STEP_COST = 4;
 // Unchanged cells up to this many are written again rather than stepped over.
 constexpr int REWRITE_LIMIT = 8;
 
-void appendUtf8(std::string& out, char32_t c, bool utf8) {
+void appendUtf8(std::string& out, char16_t c, bool utf8) {
     if (!utf8 || c < 0x80) {
         out += static_cast<char>(c & 0x7F);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -154,57 +149,55 @@ void Painter::resize(int columns, int rows) {
 }
 
 void Painter::forget() {
-    state_.shown.assign(static_cast<size_t>(columns_) * rows_, Glyph{U' ', UNKNOWN_LOOK});
+    state_.shown.assign(static_cast<size_t>(columns_) * rows_, Glyph{u' ', UNKNOWN_LOOK});
     state_.row = state_.column = -1;
     state_.lookKnown = false;
 }
 
 bool Painter::sameOnScreen(const Glyph& shown, const Glyph& wanted) const {
     if (shown.look == UNKNOWN_LOOK) return false;
-    if (shown.ch == U' ' && wanted.ch == U' ') return blankKeys_[shown.look] == blankKeys_[wanted.look];
+    if (shown.ch == u' ' && wanted.ch == u' ') return blankKeys_[shown.look] == blankKeys_[wanted.look];
     return shown.ch == wanted.ch && canonical_[shown.look] == canonical_[wanted.look];
 }
 
 uint64_t Painter::appearance(const Glyph& glyph) const {
     if (glyph.look == UNKNOWN_LOOK) return ~uint64_t{0};
-    if (glyph.ch == U' ') return uint64_t{1} << 63 | static_cast<uint32_t>(blankKeys_[glyph.look]);
+    if (glyph.ch == u' ') return uint64_t{1} << 63 | static_cast<uint32_t>(blankKeys_[glyph.look]);
     return static_cast<uint64_t>(glyph.ch) << 16 | canonical_[glyph.look];
 }
 
 void Painter::paint(const Glyph* wanted, std::string& out, bool clear, uint16_t clearLook) {
-    State start = state_;
-    std::string prefix;
-    if (clear) clearAll(start, clearLook, prefix);
-
-    State plain = start;
-    std::string plainBytes;
-    paintRows(plain, wanted, plainBytes);
-
-    // A moved block of rows, scrolled by the terminal, either within a scroll region
-    // or by deleting and inserting lines: whichever says it all in fewer bytes.
     int top = 0, bottom = 0, shift = 0;
-    if (!clear && planScroll(start, wanted, top, bottom, shift)) {
-        for (const ScrollBy by : {ScrollBy::Region, ScrollBy::Lines}) {
-            if (!canScroll(by, shift)) continue;
-            State scrolled = start;
-            std::string scrolledBytes;
-            scroll(scrolled, wanted, top, bottom, shift, by, scrolledBytes);
-            paintRows(scrolled, wanted, scrolledBytes);
-            if (scrolledBytes.size() < plainBytes.size()) {
-                plain = std::move(scrolled);
-                plainBytes = std::move(scrolledBytes);
-            }
+    if (clear || !planScroll(state_, wanted, top, bottom, shift)) {
+        if (clear) clearAll(state_, clearLook, out);
+        paintRows(state_, wanted, out);
+        return;
+    }
+    // A moved block of rows: painted as it is, or scrolled by the terminal within a
+    // scroll region, or by deleting and inserting lines; whichever is fewest bytes.
+    State best = state_;
+    std::string bestBytes;
+    paintRows(best, wanted, bestBytes);
+    for (const ScrollBy by : {ScrollBy::Region, ScrollBy::Lines}) {
+        if (!canScroll(by, shift)) continue;
+        State scrolled = state_;
+        std::string scrolledBytes;
+        scroll(scrolled, wanted, top, bottom, shift, by, scrolledBytes);
+        paintRows(scrolled, wanted, scrolledBytes);
+        if (scrolledBytes.size() < bestBytes.size()) {
+            best = std::move(scrolled);
+            bestBytes = std::move(scrolledBytes);
         }
     }
-    state_ = std::move(plain);
-    out += prefix + plainBytes;
+    state_ = std::move(best);
+    out += bestBytes;
 }
 
 void Painter::clearAll(State& state, uint16_t look, std::string& out) const {
     const uint16_t fill = erasable_[look] ? look : defaultLook_;
     setLook(state, looks_[fill], out);
     out += info_->clearScreen;
-    std::fill(state.shown.begin(), state.shown.end(), Glyph{U' ', fill});
+    std::fill(state.shown.begin(), state.shown.end(), Glyph{u' ', fill});
     state.row = state.column = 0;  // clearing homes the cursor
 }
 
@@ -229,10 +222,10 @@ void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& 
             continue;
         }
         const uint16_t look = want[column].look;
-        if (want[column].ch == U' ' && erasable_[look]) {
+        if (want[column].ch == u' ' && erasable_[look]) {
             const int key = blankKeys_[look];
             int end = column, last = column;
-            for (; end < columns_ && want[end].ch == U' ' && blankKeys_[want[end].look] == key; ++end) {
+            for (; end < columns_ && want[end].ch == u' ' && blankKeys_[want[end].look] == key; ++end) {
                 if (!sameOnScreen(shown[end], want[end])) last = end;
             }
             const int needed = last - column + 1;
@@ -345,7 +338,7 @@ void Painter::scroll(State& state, const Glyph* wanted, int top, int bottom, int
     for (int row = firstNew; row < firstNew + count; ++row) {
         for (int column = 0; column < columns_; ++column) {
             const Glyph& cell = wanted[static_cast<size_t>(row) * columns_ + column];
-            if (cell.ch != U' ' || !erasable_[cell.look]) continue;
+            if (cell.ch != u' ' || !erasable_[cell.look]) continue;
             if (++votes[cell.look] > bestVotes) bestVotes = votes[cell.look], fill = cell.look;
         }
     }
@@ -386,7 +379,7 @@ void Painter::scroll(State& state, const Glyph* wanted, int top, int bottom, int
     } else {
         std::copy_backward(rowAt(top), rowAt(bottom - count + 1), rowAt(bottom + 1));
     }
-    std::fill(rowAt(firstNew), rowAt(firstNew + count), Glyph{U' ', fill});
+    std::fill(rowAt(firstNew), rowAt(firstNew + count), Glyph{u' ', fill});
 }
 
 void Painter::move(State& state, const Glyph* wanted, int row, int column, std::string& out) const {
@@ -404,7 +397,7 @@ void Painter::move(State& state, const Glyph* wanted, int row, int column, std::
                 for (int at = state.column; at < column; ++at) {
                     const Glyph& cell = wanted[first + at];
                     const bool alike = looks_[cell.look] == state.look ||
-                                       (cell.ch == U' ' && blankKeyOf(state.look) == blankKeys_[cell.look]);
+                                       (cell.ch == u' ' && blankKeyOf(state.look) == blankKeys_[cell.look]);
                     if (!sameOnScreen(state.shown[first + at], cell) || !alike) {
                         again.clear();
                         break;

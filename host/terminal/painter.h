@@ -14,13 +14,15 @@
 
 namespace host::terminal {
 
-// One terminal cell: a character and an index into the painter's table of looks.
+// One terminal cell: a character (every glyph we draw is in Unicode's first plane)
+// and an index into the painter's table of looks. Four bytes, no padding: rows are
+// compared as bytes.
 struct Glyph {
-    char32_t ch = U' ';
+    char16_t ch = u' ';
     uint16_t look = 0;
-    uint16_t spare = 0;  // no padding: rows are compared as bytes
     friend bool operator==(const Glyph&, const Glyph&) = default;
 };
+static_assert(sizeof(Glyph) == 4);
 
 class Painter {
 public:

@@ -221,7 +221,9 @@ int run(int (*program)()) {
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return complain("cannot read the terminal's modes");
     signals::install(STDOUT_FILENO, modes);
-    std::setlocale(LC_ALL, "");
+    // Only the character set matters (UTF-8 or not): the other categories would be
+    // a dozen more files to read at every start.
+    std::setlocale(LC_CTYPE, "");
     if (!machine.start(modes)) return complain(unknownTerminal());
 
     video::reset(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY);

@@ -86,8 +86,7 @@ void TerminalScreen::loadGlyphs() {
     ascii_ = !localeIsUtf8();
     for (int byte = 0; byte < 256; ++byte) {
         const auto value = static_cast<uint8_t>(byte);
-        glyphs_[byte] = ascii_ ? static_cast<char32_t>(cp437::utf8(value, true)[0])
-                               : cp437::glyph(value);
+        glyphs_[byte] = static_cast<char16_t>(ascii_ ? cp437::utf8(value, true)[0] : cp437::glyph(value));
     }
 }
 
@@ -180,23 +179,23 @@ void TerminalScreen::reassert() {
 void TerminalScreen::buildWanted(const Frame& frame) {
     const int columns = painter_.columns();
     if (layout_.fits) {
-        std::fill(wanted_.begin(), wanted_.end(), Glyph{U' ', BORDER_LOOK});
+        std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', BORDER_LOOK});
         for (int row = 0; row < SCREEN_ROWS; ++row) {
             Glyph* line = &wanted_[static_cast<size_t>(layout_.top + row) * columns + layout_.left];
             const Cell* cells = frame.cells + row * SCREEN_COLUMNS;
             for (int column = 0; column < SCREEN_COLUMNS; ++column) {
                 const Cell cell = cells[column];
-                line[column] = Glyph{invisible_[cell.attr] ? U' ' : glyphs_[cell.ch], cell.attr};
+                line[column] = Glyph{invisible_[cell.attr] ? u' ' : glyphs_[cell.ch], cell.attr};
             }
         }
         return;
     }
-    std::fill(wanted_.begin(), wanted_.end(), Glyph{U' ', NOTICE_LOOK});
+    std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', NOTICE_LOOK});
     const std::wstring notice = noticeText(layout_, ascii_);
     const int length = std::min(static_cast<int>(notice.size()), columns);
     Glyph* line = &wanted_[static_cast<size_t>(layout_.rows / 2) * columns +
                            std::max(0, (columns - length) / 2)];
-    for (int at = 0; at < length; ++at) line[at] = Glyph{static_cast<char32_t>(notice[at]), NOTICE_LOOK};
+    for (int at = 0; at < length; ++at) line[at] = Glyph{static_cast<char16_t>(notice[at]), NOTICE_LOOK};
 }
 
 void TerminalScreen::placeCursor(const CursorLook& cursor, std::string& out) {

@@ -76,7 +76,7 @@ private:
     bool ascii_ = false;
     Layout layout_;
     Painter painter_;
-    char32_t glyphs_[256] = {};
+    char16_t glyphs_[256] = {};
     bool invisible_[256] = {};
 
     std::string out_;  // what the next write sends

@@ -21,7 +21,7 @@ using host::terminal::Terminfo;
 
 constexpr uint16_t BORDER = 256, PLAIN = 257;
 constexpr uint8_t PATTERN_ATTR = 0x30, TEXT_ATTR = 0x1F, FRAME_ATTR = 0x1E, TITLE_ATTR = 0x4F;
-constexpr char32_t SHADE = U'\u2591', BAR = U'\u2502';
+constexpr char16_t SHADE = u'\u2591', BAR = u'\u2502';
 
 // Lines of made-up prose, 20 to 74 characters, no two alike.
 std::string proseLine(int n) {
@@ -48,10 +48,10 @@ struct Terminal {
 class Picture {
 public:
     Picture(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {
-        fill(Glyph{U' ', BORDER});
+        fill(Glyph{u' ', BORDER});
     }
     void fill(Glyph glyph) { std::fill(cells_.begin(), cells_.end(), glyph); }
-    void put(int row, int column, char32_t ch, uint16_t look) {
+    void put(int row, int column, char16_t ch, uint16_t look) {
         cells_[static_cast<size_t>(row) * columns_ + column] = Glyph{ch, look};
     }
     void text(int row, int column, const std::string& text, uint16_t look) {
@@ -109,8 +109,8 @@ std::string difference(const vt::Screen& screen, const Picture& picture,
             const Look& look = looks[want.look];
             const vt::Cell& got = screen.at(row, column);
             const vt::Attributes& a = got.attributes;
-            const bool blank = want.ch == U' ';
-            const bool same = got.ch == want.ch &&
+            const bool blank = want.ch == u' ';
+            const bool same = got.ch == static_cast<char32_t>(want.ch) &&
                               a.background == expectedColour(look.background, mode) &&
                               (blank || a.foreground == expectedColour(look.foreground, mode)) &&
                               (blank || a.bold == look.bold) && (blank || a.blink == look.blink) &&
@@ -170,12 +170,12 @@ TEST_P(TerminalPainter, EveryScreenOfAReadingShowsAsWanted) {
     paint(picture);
     // Attributes of every kind, blanks among them.
     for (int attribute = 0; attribute < 256; ++attribute) {
-        picture.put(24, attribute % 80, attribute % 3 == 0 ? U' ' : U'A' + attribute % 26,
+        picture.put(24, attribute % 80, attribute % 3 == 0 ? u' ' : static_cast<char16_t>(u'A' + attribute % 26),
                     static_cast<uint16_t>(attribute));
-        picture.put(23, (attribute * 7) % 80, U'x', static_cast<uint16_t>(255 - attribute));
+        picture.put(23, (attribute * 7) % 80, u'x', static_cast<uint16_t>(255 - attribute));
     }
     paint(picture);
-    picture.fill(Glyph{U' ', 0x07});
+    picture.fill(Glyph{u' ', 0x07});
     paint(picture);
 }
 
