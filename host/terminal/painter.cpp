@@ -298,10 +298,14 @@ bool Painter::planScroll(const State& state, const Glyph* wanted, int& top, int&
             if (k == 0 || shownHash[from] != wantedHash[row] || tried[k + rows_]) continue;
             tried[k + rows_] = 1;
             if ((k > 0 && !canUp) || (k < 0 && !canDown)) continue;
+            // Cells gained row by row, so a row that moved with one cell changed (the
+            // mouse pointer on it) still counts.
             int run = 0, runStart = 0;
             for (int r = std::max(0, -k); r < rows_ && r + k < rows_; ++r) {
-                const int gain = (shownHash[r + k] == wantedHash[r] ? 1 : 0) -
-                                 (shownHash[r] == wantedHash[r] ? 1 : 0);
+                const int gain = wantedHash[r] == shownHash[r] ? -columns_
+                                 : wantedHash[r] == shownHash[r + k]
+                                     ? columns_ - sameCells(state, wanted, r, r)
+                                     : sameCells(state, wanted, r, r + k) - sameCells(state, wanted, r, r);
                 if (run <= 0) run = 0, runStart = r;
                 run += gain;
                 if (run > bestGain) {
@@ -313,7 +317,15 @@ bool Painter::planScroll(const State& state, const Glyph* wanted, int& top, int&
             }
         }
     }
-    return bestGain > 0;
+    return bestGain > columns_ / 2;
+}
+
+int Painter::sameCells(const State& state, const Glyph* wanted, int row, int shownRow) const {
+    const Glyph* want = wanted + static_cast<size_t>(row) * columns_;
+    const Glyph* shown = &state.shown[static_cast<size_t>(shownRow) * columns_];
+    int same = 0;
+    for (int column = 0; column < columns_; ++column) same += sameOnScreen(shown[column], want[column]) ? 1 : 0;
+    return same;
 }
 
 std::string Painter::lines(bool insert, int count) const {

@@ -69,6 +69,7 @@ private:
     void clearAll(State& state, uint16_t look, std::string& out) const;
     bool planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
                     int& shift) const;
+    int sameCells(const State& state, const Glyph* wanted, int row, int shownRow) const;
     enum class ScrollBy { Region, Lines };
     bool canScroll(ScrollBy by, int shift) const;
     void scroll(State& state, const Glyph* wanted, int top, int bottom, int shift, ScrollBy by,

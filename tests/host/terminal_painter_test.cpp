@@ -221,6 +221,22 @@ TEST_P(TerminalPainter, AScrollOfOneLineIsCheap) {
     }
 }
 
+// The mouse pointer stays on its cell while the text moves under it: the rows still
+// move by the terminal, and only the pointer's two cells are written again.
+TEST_P(TerminalPainter, APointerOverMovingTextLeavesTheScrollToTheTerminal) {
+    open();
+    if (info.scrollRegion.empty() && info.insertLine.empty()) return;
+    Picture picture(80, 25);
+    const uint16_t pointer = 0x68;
+    picture.viewer(1);
+    picture.put(12, 40, picture.at(12, 40).ch, pointer);
+    paint(picture, true);
+    picture.viewer(2);
+    picture.put(12, 40, picture.at(12, 40).ch, pointer);
+    const std::string down = paint(picture);
+    for (int line = 3; line <= 21; ++line) EXPECT_EQ(down.find(proseLine(line)), std::string::npos) << line;
+}
+
 const Terminal TERMINALS[] = {
     {"xterm-256color", ColourMode::Sixteen}, {"xterm-256color", ColourMode::Direct},
     {"tmux-256color", ColourMode::Sixteen},  {"screen-256color", ColourMode::Sixteen},
