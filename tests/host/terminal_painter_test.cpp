@@ -3,6 +3,7 @@
 // wanted, in every kind of terminal; and it must say it in few bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,54 @@ TEST_P(TerminalPainter, AScrollOfOneLineIsCheap) {
     if (mode != ColourMode::Direct) {  // where every colour costs 19 bytes
         EXPECT_LT(down.size(), 150u) << down;
         EXPECT_LT(up.size(), 150u) << up;
+    }
+}
+
+// Frames made by chance from the one before (rows moved up or down by a block, runs
+// of blanks, scattered cells in every look, a blink of the border): whatever the
+// painter chooses, the terminal must show each as wanted.
+TEST_P(TerminalPainter, FramesMadeByChanceShowAsWanted) {
+    open(82, 27, 4);
+    Picture picture(82, 27);
+    picture.viewer(1, 1, 1);
+    paint(picture, true);
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const uint16_t looks[] = {0x07, 0x1F, 0x1E, 0x30, 0x4F, 0x70, 0x01, 0x8C, 0xE1, 0x00, BORDER};
+    for (int frame = 0; frame < 300; ++frame) {
+        Picture before = picture;
+        switch (next(4)) {
+            case 0: {  // a block of rows moves
+                const int top = static_cast<int>(next(20)), height = 2 + static_cast<int>(next(25 - top));
+                const int shift = static_cast<int>(next(5)) - 2;
+                for (int row = top; row < top + height && row < 27; ++row) {
+                    const int from = std::clamp(row + shift, 0, 26);
+                    for (int column = 0; column < 82; ++column) {
+                        picture.put(row, column, before.at(from, column).ch, before.at(from, column).look);
+                    }
+                }
+                if (next(2) == 0) picture.text(top, 3, proseLine(frame), TEXT_ATTR);
+                break;
+            }
+            case 1: {  // a run of blanks
+                const int row = static_cast<int>(next(27)), column = static_cast<int>(next(82));
+                picture.text(row, column, std::string(1 + next(82), ' '), looks[next(11)]);
+                break;
+            }
+            case 2:  // scattered cells
+                for (int n = 0; n < 12; ++n) {
+                    picture.put(static_cast<int>(next(27)), static_cast<int>(next(82)),
+                                next(3) == 0 ? u' ' : static_cast<char16_t>(u'a' + next(26)), looks[next(11)]);
+                }
+                break;
+            default:
+                picture.text(static_cast<int>(next(27)), static_cast<int>(next(60)), proseLine(frame), looks[next(11)]);
+        }
+        paint(picture);
+        if (HasFailure()) FAIL() << "frame " << frame;
     }
 }
 
