@@ -228,8 +228,19 @@ void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& 
             for (; end < columns_ && want[end].ch == u' ' && blankKeys_[want[end].look] == key; ++end) {
                 if (!sameOnScreen(shown[end], want[end])) last = end;
             }
-            const int needed = last - column + 1;
             const bool toEdge = end == columns_ && !info_->eraseToEnd.empty();
+            // Short of the edge, the erase ends where a long stretch of blanks already
+            // right begins: stepping over those is cheaper than erasing them again.
+            int needed = 1;
+            for (int at = column + 1, lastChanged = column; at <= last; ++at) {
+                if (sameOnScreen(shown[at], want[at])) {
+                    if (at - lastChanged > CURSOR_STEP_COST + 2) break;
+                    continue;
+                }
+                lastChanged = at;
+                needed = at - column + 1;
+            }
+            if (toEdge) needed = last - column + 1;
             std::string erase;
             int erased = 0;
             if (toEdge && needed >= static_cast<int>(info_->eraseToEnd.size())) {
