@@ -210,6 +210,33 @@ void Painter::paintRows(State& state, const Glyph* wanted, std::string& out) con
     }
 }
 
+int Painter::eraseRun(const Glyph* shown, const Glyph* want, int column, std::string& erase) const {
+    const int key = blankKeys_[want[column].look];
+    int end = column, last = column;
+    for (; end < columns_ && want[end].ch == u' ' && blankKeys_[want[end].look] == key; ++end) {
+        if (!sameOnScreen(shown[end], want[end])) last = end;
+    }
+    if (end == columns_ && !info_->eraseToEnd.empty() &&
+        last - column + 1 >= static_cast<int>(info_->eraseToEnd.size())) {
+        erase = info_->eraseToEnd;
+        return columns_ - column;
+    }
+    if (info_->eraseCharacters.empty()) return 0;
+    // The erase ends where a long stretch of blanks already right begins: stepping
+    // over those is cheaper than erasing them again.
+    int needed = 1;
+    for (int at = column + 1, lastChanged = column; at <= last; ++at) {
+        if (sameOnScreen(shown[at], want[at])) {
+            if (at - lastChanged > CURSOR_STEP_COST + 2) break;
+            continue;
+        }
+        lastChanged = at;
+        needed = at - column + 1;
+    }
+    erase = expand(info_->eraseCharacters, needed);
+    return needed > static_cast<int>(erase.size()) + CURSOR_STEP_COST ? needed : 0;
+}
+
 void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& out) const {
     const Glyph* want = wanted + static_cast<size_t>(row) * columns_;
     Glyph* shown = &state.shown[static_cast<size_t>(row) * columns_];
@@ -222,45 +249,15 @@ void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& 
             continue;
         }
         const uint16_t look = want[column].look;
-        if (want[column].ch == u' ' && erasable_[look]) {
-            const int key = blankKeys_[look];
-            int end = column, last = column;
-            for (; end < columns_ && want[end].ch == u' ' && blankKeys_[want[end].look] == key; ++end) {
-                if (!sameOnScreen(shown[end], want[end])) last = end;
-            }
-            const bool toEdge = end == columns_ && !info_->eraseToEnd.empty();
-            // Short of the edge, the erase ends where a long stretch of blanks already
-            // right begins: stepping over those is cheaper than erasing them again.
-            int needed = 1;
-            for (int at = column + 1, lastChanged = column; at <= last; ++at) {
-                if (sameOnScreen(shown[at], want[at])) {
-                    if (at - lastChanged > CURSOR_STEP_COST + 2) break;
-                    continue;
-                }
-                lastChanged = at;
-                needed = at - column + 1;
-            }
-            if (toEdge) needed = last - column + 1;
-            std::string erase;
-            int erased = 0;
-            if (toEdge && needed >= static_cast<int>(info_->eraseToEnd.size())) {
-                erase = info_->eraseToEnd;
-                erased = columns_ - column;
-            } else if (!info_->eraseCharacters.empty()) {
-                std::string count = expand(info_->eraseCharacters, needed);
-                if (needed > static_cast<int>(count.size()) + CURSOR_STEP_COST) {
-                    erase = std::move(count);
-                    erased = needed;
-                }
-            }
-            if (erased > 0) {
-                move(state, wanted, row, column, out);
-                setLook(state, looks_[look], out);
-                out += erase;
-                for (int at = column; at < column + erased; ++at) shown[at] = want[at];
-                column += erased;
-                continue;
-            }
+        std::string erase;
+        const int erased = want[column].ch == u' ' && erasable_[look] ? eraseRun(shown, want, column, erase) : 0;
+        if (erased > 0) {
+            move(state, wanted, row, column, out);
+            setLook(state, looks_[look], out);
+            out += erase;
+            std::copy(want + column, want + column + erased, shown + column);
+            column += erased;
+            continue;
         }
         if (cornerScrolls && column == columns_ - 1) break;  // writing it would scroll
         move(state, wanted, row, column, out);

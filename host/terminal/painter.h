@@ -66,6 +66,9 @@ private:
 
     void paintRows(State& state, const Glyph* wanted, std::string& out) const;
     void paintRow(State& state, const Glyph* wanted, int row, std::string& out) const;
+    // How many cells from `column` (a blank that differs) are best erased, and how;
+    // 0 when writing them is cheaper.
+    int eraseRun(const Glyph* shown, const Glyph* want, int column, std::string& erase) const;
     void clearAll(State& state, uint16_t look, std::string& out) const;
     bool planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
                     int& shift) const;
