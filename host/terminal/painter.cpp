@@ -47,11 +47,28 @@ bool turnsOff(const Look& from, const Look& to) {
            (from.reverse && !to.reverse) || (from.underline && !to.underline);
 }
 
-// One SGR sequence with every change in it.
+// One SGR sequence with every change in it: an attribute that goes off by a reset
+// and all that stays sent again, or by its own code (22, 24, 25, 27), whichever is
+// shorter.
+std::string ansiChange(const Look* from, const Look& to, ColourMode mode, bool byReset);
+
 std::string ansiChange(const Look* from, const Look& to, ColourMode mode) {
-    const bool reset = from == nullptr || turnsOff(*from, to);
+    const std::string reset = ansiChange(from, to, mode, true);
+    if (from == nullptr || !turnsOff(*from, to)) return reset;
+    const std::string off = ansiChange(from, to, mode, false);
+    return off.size() < reset.size() ? off : reset;
+}
+
+std::string ansiChange(const Look* from, const Look& to, ColourMode mode, bool byReset) {
+    const bool reset = from == nullptr || (byReset && turnsOff(*from, to));
     const Look base = reset ? TERMINAL_DEFAULT_LOOK : *from;
     std::string list = reset ? "0" : "";
+    if (!reset) {
+        if (base.bold && !to.bold) addParameter(list, "22");
+        if (base.underline && !to.underline) addParameter(list, "24");
+        if (base.blink && !to.blink) addParameter(list, "25");
+        if (base.reverse && !to.reverse) addParameter(list, "27");
+    }
     if (to.bold && !base.bold) addParameter(list, "1");
     if (to.underline && !base.underline) addParameter(list, "4");
     if (to.blink && !base.blink) addParameter(list, "5");

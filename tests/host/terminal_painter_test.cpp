@@ -338,6 +338,20 @@ TEST_F(PainterBytes, AColourInForceIsNotSentAgain) {
     EXPECT_EQ(paint(picture), "\033[51G\033[93mTWO");  // the cursor is on that row
 }
 
+// Bright text on the Linux console is bold: going back to dark text turns bold off
+// by its own code when that is shorter than a reset and the colours again.
+TEST_F(PainterBytes, AnAttributeGoesOffByTheShorterWay) {
+    open("linux", ColourMode::Eight);
+    Picture picture(80, 25);
+    picture.fill(Glyph{SHADE, PATTERN_ATTR});
+    paint(picture, true);
+    picture.text(3, 10, "bright", 0x1F);
+    picture.text(3, 16, "dark", 0x17);
+    picture.text(3, 20, "BRIGHT", 0x1F);
+    picture.text(3, 26, "black", 0x30);  // bold off and both colours: a reset is shorter
+    EXPECT_EQ(paint(picture), "\033[4;11H\033[1;37;44mbright\033[22mdark\033[1mBRIGHT\033[0;30;46mblack");
+}
+
 TEST_F(PainterBytes, BlanksAreErasedWhereTheTerminalErasesInColour) {
     struct Case { const char* type; const char* expected; };
     const Case cases[] = {

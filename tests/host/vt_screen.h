@@ -146,6 +146,10 @@ private:
             else if (v == 4) attributes_.underline = true;
             else if (v == 5) attributes_.blink = true;
             else if (v == 7) attributes_.reverse = true;
+            else if (v == 22) attributes_.bold = false;
+            else if (v == 24) attributes_.underline = false;
+            else if (v == 25) attributes_.blink = false;
+            else if (v == 27) attributes_.reverse = false;
             else if (v >= 30 && v <= 37) attributes_.foreground = v - 30;
             else if (v >= 90 && v <= 97) attributes_.foreground = v - 90 + 8;
             else if (v == 39) attributes_.foreground = DEFAULT;
