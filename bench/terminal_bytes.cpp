@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-#include "host/terminal/curses_screen.h"
+#include "host/terminal/terminal_screen.h"
 #include "host/terminal/frame.h"
 
 namespace {
@@ -26,7 +26,7 @@ namespace {
 using host::Cell;
 using host::SCREEN_COLUMNS;
 using host::SCREEN_ROWS;
-using host::terminal::CursesScreen;
+using host::terminal::TerminalScreen;
 using host::terminal::Frame;
 
 // Marks the end of a frame in the byte stream; no renderer output contains it.
@@ -87,8 +87,10 @@ private:
     std::string received_;
 };
 
-// The reader's screens, roughly: the pattern, a framed page of text, a list.
-constexpr uint8_t PATTERN = 176, PATTERN_ATTR = 0x30, TEXT_ATTR = 0x1F, BAR_ATTR = 0x4F;
+// The reader's screens, roughly: the pattern, a framed page of text (the viewer's
+// 21 rows of 76 columns between its frame lines), a list.
+constexpr uint8_t PATTERN = 176, PATTERN_ATTR = 0x30, TEXT_ATTR = 0x1F, BAR_ATTR = 0x4F,
+                  FRAME_ATTR = 0x1E;
 constexpr int PAGE_TOP = 2, PAGE_ROWS = 21, PAGE_LEFT = 2, PAGE_WIDTH = 76;  // 0-based
 
 void fillPattern(Frame& frame) {
@@ -105,24 +107,34 @@ void write(Frame& frame, int column, int row, std::string_view text, uint8_t att
     }
 }
 
-// Line n of a made-up article: words of varying length, lines of varying fill.
+// Line n of a made-up article: varied prose, 20 to 74 characters, no two lines alike
+// (each starts with its number), the way a real issue reads. Repeated lines would let
+// a renderer send only what differs between neighbours and hide the real cost.
 std::string articleLine(int n) {
-    static const char* const WORDS[] = {"the", "reader", "scrolls", "an", "issue", "of",
-                                        "Quillory", "line", "by", "magazine", "text", "and",
-                                        "every", "review", "page", "keyboard"};
-    std::string line;
-    unsigned seed = static_cast<unsigned>(n) * 2654435761u;
-    const size_t fill = 40 + (seed >> 8) % 37;
-    while (line.size() < fill) {
+    static const char* const WORDS[] = {"modem", "baud", "sysop", "echo", "mail", "board",
+                                        "upload", "caller", "thread", "reply", "issue",
+                                        "reader", "night", "lantern", "hollow", "river",
+                                        "the", "a", "of", "and", "to", "in", "with", "from"};
+    constexpr size_t WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
+    unsigned seed = static_cast<unsigned>(n) * 2654435761u + 1990u;
+    const size_t length = 20 + (seed >> 7) % 55;
+    std::string line = std::to_string(100000 + n).substr(1);
+    while (line.size() < length) {
         seed = seed * 1103515245u + 12345u;
-        line += WORDS[(seed >> 16) % 16];
         line += ' ';
+        line += WORDS[(seed >> 16) % WORD_COUNT];
     }
+    line.resize(length);
+    line = "  " + line;
     line.resize(PAGE_WIDTH, ' ');
     return line;
 }
 
 void drawPage(Frame& frame, int firstLine) {
+    for (int row = PAGE_TOP; row < PAGE_TOP + PAGE_ROWS; ++row) {
+        frame.cells[row * SCREEN_COLUMNS + PAGE_LEFT - 1] = Cell{179, FRAME_ATTR};
+        frame.cells[row * SCREEN_COLUMNS + PAGE_LEFT + PAGE_WIDTH] = Cell{179, FRAME_ATTR};
+    }
     for (int row = 0; row < PAGE_ROWS; ++row) {
         write(frame, PAGE_LEFT, PAGE_TOP + row, articleLine(firstLine + row), TEXT_ATTR);
     }
@@ -144,13 +156,16 @@ void useUtf8Locale() {
 
 struct Rendering {
     Pty pty;
-    CursesScreen screen;
+    TerminalScreen screen;
     Frame frame;
     Cell before[host::SCREEN_CELLS] = {};
     size_t cellsChanged = 0;  // over every measured frame, for judging the bytes
     explicit Rendering(const char* terminalType) {
-        CursesScreen::Options options;
-        options.terminalType = terminalType;
+        TerminalScreen::Options options;
+        // "xterm-direct" stands for xterm-256color with the PC's colours exact.
+        const bool direct = std::string_view(terminalType) == "xterm-direct";
+        options.terminalType = direct ? "xterm-256color" : terminalType;
+        options.colours.chosen = direct ? "direct" : nullptr;
         if (!screen.open(pty.out(), pty.in(), options)) std::abort();
         fillPattern(frame);
     }
@@ -246,17 +261,20 @@ void BM_BarMove(benchmark::State& state, const char* terminalType) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_FirstPaint, xterm, "xterm-256color")->Iterations(20);
+#define EVERY_TERMINAL(benchmark)                                   \
+    BENCHMARK_CAPTURE(benchmark, tmux, "tmux-256color");            \
+    BENCHMARK_CAPTURE(benchmark, xterm, "xterm-256color");          \
+    BENCHMARK_CAPTURE(benchmark, xterm_direct, "xterm-direct");     \
+    BENCHMARK_CAPTURE(benchmark, screen, "screen-256color");        \
+    BENCHMARK_CAPTURE(benchmark, linux, "linux")
+
 BENCHMARK_CAPTURE(BM_FirstPaint, tmux, "tmux-256color")->Iterations(20);
+BENCHMARK_CAPTURE(BM_FirstPaint, xterm, "xterm-256color")->Iterations(20);
+BENCHMARK_CAPTURE(BM_FirstPaint, xterm_direct, "xterm-direct")->Iterations(20);
+BENCHMARK_CAPTURE(BM_FirstPaint, screen, "screen-256color")->Iterations(20);
 BENCHMARK_CAPTURE(BM_FirstPaint, linux, "linux")->Iterations(20);
-BENCHMARK_CAPTURE(BM_NewPage, xterm, "xterm-256color");
-BENCHMARK_CAPTURE(BM_NewPage, tmux, "tmux-256color");
-BENCHMARK_CAPTURE(BM_NewPage, linux, "linux");
-BENCHMARK_CAPTURE(BM_ScrollOneLine, xterm, "xterm-256color");
-BENCHMARK_CAPTURE(BM_ScrollOneLine, tmux, "tmux-256color");
-BENCHMARK_CAPTURE(BM_ScrollOneLine, linux, "linux");
-BENCHMARK_CAPTURE(BM_BarMove, xterm, "xterm-256color");
-BENCHMARK_CAPTURE(BM_BarMove, tmux, "tmux-256color");
-BENCHMARK_CAPTURE(BM_BarMove, linux, "linux");
+EVERY_TERMINAL(BM_NewPage);
+EVERY_TERMINAL(BM_ScrollOneLine);
+EVERY_TERMINAL(BM_BarMove);
 
 BENCHMARK_MAIN();

@@ -1,13 +1,16 @@
 #pragma once
 // How a PC text attribute looks on a terminal. A PC attribute is foreground in bits
 // 0-3, background in bits 4-6, and bit 7 either blinking or a bright background; a
-// terminal gives us 16 colours (xterm and its kin), 8 colours (the Linux console,
-// plain "screen") or none at all. This file only decides; it draws nothing.
+// terminal gives us the PC's colours exactly (direct colour), 16 colours (xterm and
+// its kin), 8 colours (the Linux console, plain "screen") or none at all. This file
+// only decides; it draws nothing.
 #include <cstdint>
 
 namespace host::terminal {
 
-enum class ColourMode { Sixteen, Eight, Monochrome };
+enum class ColourMode { Direct, Sixteen, Eight, Monochrome };
+
+constexpr int DEFAULT_COLOUR = -1;  // the terminal's own foreground or background
 
 struct Look {
     int foreground = 7;  // terminal colour number (ANSI order); unused in monochrome
@@ -20,8 +23,18 @@ struct Look {
     friend bool operator==(const Look&, const Look&) = default;
 };
 
+// The terminal's own colours and no attributes: what a reset leaves in force.
+constexpr Look TERMINAL_DEFAULT_LOOK{DEFAULT_COLOUR, DEFAULT_COLOUR};
+
 // A PC colour 0-15 as the terminal numbers it: the red and blue bits swap places.
 int terminalColour(int pcColour);
+
+struct Rgb {
+    uint8_t red, green, blue;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+// The colour a PC's VGA shows for terminal colour 0-15 (ANSI order).
+Rgb rgbOf(int terminalColour);
 
 // The look of a cell attribute. `blink` is the display's blink switch: on, bit 7
 // blinks over one of the 8 dark backgrounds; off, bit 7 selects the bright ones.
@@ -30,15 +43,17 @@ Look lookOf(uint8_t attribute, ColourMode mode, bool blink);
 // The look of the area around the screen painted in the border colour (0-15).
 Look borderLook(uint8_t colour, ColourMode mode);
 
-// Colour pair numbers for every foreground/background combination of the mode's
-// colours. With room for all of them the pairs are 1 up, and pair 0 stays the
-// terminal's own default; without (8 colours in 64 pairs, 16 in 256) pair 0 must
-// serve too, and it is given light grey on black, the commonest cell there is.
-struct PairPlan {
-    int colours = 16;           // 16 or 8
-    bool pairZeroUsed = false;  // pair 0 is light grey on black
+// What decides the colour mode: the environment and the terminal's description.
+struct ColourFacts {
+    const char* noColor = nullptr;       // $NO_COLOR
+    const char* chosen = nullptr;        // $QUILLORY_COLORS: direct, 16, 8 or mono
+    const char* colorTerm = nullptr;     // $COLORTERM
+    const char* term = nullptr;          // $TERM
+    const char* xtermVersion = nullptr;  // $XTERM_VERSION, set by xterm itself
+    bool insideGnuScreen = false;        // which passes no direct colour on
+    int colours = -1;                    // terminfo's colors (-1: none)
+    bool directColour = false;           // terminfo's RGB or Tc
 };
-PairPlan planPairs(ColourMode mode, int pairsAvailable);
-int pairNumber(const PairPlan& plan, int foreground, int background);  // terminal colours
+ColourMode chooseColourMode(const ColourFacts& facts);
 
 }  // namespace host::terminal

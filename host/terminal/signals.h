@@ -1,6 +1,6 @@
 #pragma once
-// Signals while the terminal is ours. Handlers are installed before curses starts,
-// so curses leaves them alone, and each does only what is safe in a handler:
+// Signals while the terminal is ours. Handlers are installed before the screen is
+// taken over, and each does only what is safe in a handler:
 //
 // - SIGINT is the break key: it calls host::signalBreak() and wakes the input wait
 //   through the self-pipe below, nothing else.

@@ -1,7 +1,7 @@
-// The machine on a real terminal: the display through curses, the keyboard and mouse
+// The machine on a real terminal: the display through our renderer, the keyboard and mouse
 // through our own decoder, the clock, and every way out putting the terminal back.
 //
-// The terminal is ours from newterm until restore(); between those the restore bytes
+// The terminal is ours from the screen's open until restore(); between those the restore bytes
 // for a fatal signal are armed, mouse reporting is on (when the terminal has a mouse)
 // and nothing of ours writes to standard output except through the screen.
 #include "host/terminal/terminal_host.h"
@@ -25,9 +25,9 @@
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/mouse.h"
-#include "host/terminal/curses_screen.h"
 #include "host/terminal/mouse_terminals.h"
 #include "host/terminal/signals.h"
+#include "host/terminal/terminal_screen.h"
 #include "host/terminal/tty_input.h"
 #include "host/video.h"
 
@@ -69,9 +69,13 @@ class TerminalBackend final : public Backend {
 public:
     bool start(const termios& modes) {
         modes_ = modes;
-        const char* noColour = std::getenv("NO_COLOR");
-        CursesScreen::Options options;
-        options.monochrome = noColour != nullptr && *noColour != '\0';
+        TerminalScreen::Options options;
+        options.colours.noColor = std::getenv("NO_COLOR");
+        options.colours.chosen = std::getenv("QUILLORY_COLORS");
+        options.colours.colorTerm = std::getenv("COLORTERM");
+        options.colours.term = std::getenv("TERM");
+        options.colours.xtermVersion = std::getenv("XTERM_VERSION");
+        options.colours.insideGnuScreen = insideGnuScreen();
         if (!screen_.open(stdout, stdin, options)) return false;
         mouse_ = terminalHasMouse(std::getenv("TERM")) && !insideGnuScreen();
         setModes();
@@ -103,6 +107,7 @@ public:
         screen_.draw(frame_);
         drawn_ = frame_;
         drawnValid_ = true;
+        if (screen_.takeRestoreChange()) signals::setRestoreBytes(restoreBytes());
     }
 
     void pump() override {
@@ -144,13 +149,16 @@ public:
     }
 
 private:
-    // Our own modes on top of curses' (which knows nothing of mouse reporting), and
-    // the bytes that undo all of it should a fatal signal come.
+    // Mouse reporting on top of the screen's modes, and the bytes that undo all of
+    // it should a fatal signal come.
     void setModes() {
         if (mouse_) writeTerminal(MOUSE_ON);
-        std::string restoreBytes = mouse_ ? std::string(MOUSE_OFF) : std::string();
-        restoreBytes += screen_.restoreSequence();
-        signals::setRestoreBytes(restoreBytes);
+        signals::setRestoreBytes(restoreBytes());
+    }
+
+    std::string restoreBytes() const {
+        std::string bytes = mouse_ ? std::string(MOUSE_OFF) : std::string();
+        return bytes + screen_.restoreSequence();
     }
 
     void serviceSignals() {
@@ -201,7 +209,7 @@ private:
     }
 
     termios modes_{};
-    CursesScreen screen_;
+    TerminalScreen screen_;
     TtyInput input_{STDIN_FILENO};
     Frame frame_;
     Frame drawn_;  // the frame last drawn, while drawnValid_
@@ -219,8 +227,8 @@ int run(int (*program)()) {
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return complain("cannot read the terminal's modes");
     signals::install(STDOUT_FILENO, modes);
-    // Only the character type matters (UTF-8 or not); loading every category of the
-    // locale cost a fifth of a millisecond at each start for nothing.
+    // Only the character set matters (UTF-8 or not): the other categories would be
+    // a dozen more files to read at every start.
     std::setlocale(LC_CTYPE, "");
     if (!machine.start(modes)) return complain(unknownTerminal());
 

@@ -1,5 +1,5 @@
 #pragma once
-// The real machine: the controlling terminal, driven through ncursesw.
+// The real machine: the controlling terminal, driven through its terminfo description.
 namespace host::terminal {
 
 // Checks that standard input and output are a terminal, takes the terminal over,

@@ -201,8 +201,13 @@ e2e_style_at() {
                         27) reverse="" ;;
                         3[0-79]|9[0-7]) fg="$code" ;;
                         4[0-79]|10[0-7]) bg="$code" ;;
-                        38) fg="38;5;${codes[$((i + 2))]}"; i=$((i + 2)) ;;
-                        48) bg="48;5;${codes[$((i + 2))]}"; i=$((i + 2)) ;;
+                        38|48)  # 256 colours (5;N) or direct colour (2;R;G;B)
+                            local n=2
+                            [ "${codes[$((i + 1))]}" = 2 ] && n=4
+                            local colour="$code;${codes[*]:$((i + 1)):$n}"
+                            colour="${colour// /;}"
+                            if [ "$code" = 38 ]; then fg="$colour"; else bg="$colour"; fi
+                            i=$((i + n)) ;;
                     esac
                     i=$((i + 1))
                 done

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <ostream>
-#include <set>
+#include <string>
 
 #include "host/terminal/colours.h"
 
@@ -77,6 +77,7 @@ const Case CASES[] = {
 
 const char* name(ColourMode mode) {
     switch (mode) {
+        case ColourMode::Direct: return "direct colour";
         case ColourMode::Sixteen: return "16 colours";
         case ColourMode::Eight: return "8 colours";
         case ColourMode::Monochrome: return "monochrome";
@@ -111,31 +112,68 @@ TEST(TerminalColours, BorderIsItsColourAsABackground) {
     EXPECT_EQ(host::terminal::borderLook(1, ColourMode::Sixteen).background, T_BLUE);
     EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Sixteen).background, T_YELLOW);
     EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Eight).background, T_BROWN);
-    EXPECT_EQ(host::terminal::borderLook(4, ColourMode::Monochrome), Look{});
+    EXPECT_EQ(host::terminal::borderLook(4, ColourMode::Monochrome), host::terminal::TERMINAL_DEFAULT_LOOK);
 }
 
-// Every foreground/background combination gets its own pair, all within the pairs
-// the terminal has; pair 0 is light grey on black exactly when it has to be used.
-TEST(TerminalColours, PairsAreDistinctAndFit) {
-    struct Terminal { ColourMode mode; int pairs; bool pairZeroUsed; };
-    const Terminal terminals[] = {
-        {ColourMode::Sixteen, 65536, false},  // xterm-256color, tmux-256color
-        {ColourMode::Sixteen, 256, true},     // 16 colours in 256 pairs
-        {ColourMode::Eight, 64, true},        // the Linux console
+// Which colours a terminal gets: NO_COLOR first, then a choice by hand, then what the
+// terminal says of itself.
+TEST(TerminalColours, ModeFollowsTheEnvironmentAndTheTerminal) {
+    using host::terminal::ColourFacts;
+    struct Case {
+        const char* label;
+        ColourFacts facts;
+        ColourMode expected;
     };
-    for (const Terminal& terminal : terminals) {
-        const auto plan = host::terminal::planPairs(terminal.mode, terminal.pairs);
-        EXPECT_EQ(plan.pairZeroUsed, terminal.pairZeroUsed) << terminal.pairs;
-        std::set<int> used;
-        for (int fg = 0; fg < plan.colours; ++fg) {
-            for (int bg = 0; bg < plan.colours; ++bg) {
-                const int pair = host::terminal::pairNumber(plan, fg, bg);
-                EXPECT_GE(pair, terminal.pairZeroUsed ? 0 : 1);
-                EXPECT_LT(pair, terminal.pairs);
-                EXPECT_TRUE(used.insert(pair).second) << "pair " << pair << " twice";
-            }
-        }
-        EXPECT_EQ(host::terminal::pairNumber(plan, T_GREY, T_BLACK) == 0, terminal.pairZeroUsed);
+    auto facts = [](int colours, const char* colorTerm = nullptr, bool rgb = false) {
+        ColourFacts f;
+        f.colours = colours;
+        f.colorTerm = colorTerm;
+        f.directColour = rgb;
+        f.term = "xterm-256color";
+        return f;
+    };
+    auto with = [](ColourFacts f, auto change) { change(f); return f; };
+    const Case cases[] = {
+        {"256 colours", facts(256), ColourMode::Sixteen},
+        {"COLORTERM truecolor", facts(256, "truecolor"), ColourMode::Direct},
+        {"COLORTERM 24bit", facts(256, "24bit"), ColourMode::Direct},
+        {"COLORTERM something else", facts(256, "yes"), ColourMode::Sixteen},
+        {"terminfo RGB", facts(0x1000000, nullptr, true), ColourMode::Direct},
+        {"8 colours", facts(8), ColourMode::Eight},
+        {"no colours", facts(-1), ColourMode::Monochrome},
+        {"no colours, COLORTERM truecolor", facts(-1, "truecolor"), ColourMode::Monochrome},
+        {"xterm's own TERM", with(facts(8), [](ColourFacts& f) { f.term = "xterm"; f.xtermVersion = "XTerm(379)"; }),
+         ColourMode::Sixteen},
+        {"TERM xterm, not xterm", with(facts(8), [](ColourFacts& f) { f.term = "xterm"; }), ColourMode::Eight},
+        {"linux under xterm", with(facts(8), [](ColourFacts& f) { f.term = "linux"; f.xtermVersion = "XTerm(379)"; }),
+         ColourMode::Eight},
+        {"GNU screen passes no direct colour",
+         with(facts(256, "truecolor"), [](ColourFacts& f) { f.insideGnuScreen = true; }), ColourMode::Sixteen},
+        {"NO_COLOR", with(facts(256, "truecolor"), [](ColourFacts& f) { f.noColor = "1"; }), ColourMode::Monochrome},
+        {"NO_COLOR empty", with(facts(256), [](ColourFacts& f) { f.noColor = ""; }), ColourMode::Sixteen},
+        {"by hand: direct", with(facts(256), [](ColourFacts& f) { f.chosen = "direct"; }), ColourMode::Direct},
+        {"by hand: 16 on 8", with(facts(8), [](ColourFacts& f) { f.chosen = "16"; }), ColourMode::Sixteen},
+        {"by hand: 8", with(facts(256, "truecolor"), [](ColourFacts& f) { f.chosen = "8"; }), ColourMode::Eight},
+        {"by hand: mono", with(facts(256), [](ColourFacts& f) { f.chosen = "mono"; }), ColourMode::Monochrome},
+        {"by hand, unknown word", with(facts(256), [](ColourFacts& f) { f.chosen = "lots"; }), ColourMode::Sixteen},
+        {"NO_COLOR wins over a choice",
+         with(facts(256), [](ColourFacts& f) { f.chosen = "direct"; f.noColor = "1"; }), ColourMode::Monochrome},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(name(host::terminal::chooseColourMode(c.facts)), std::string(name(c.expected))) << c.label;
+    }
+}
+
+TEST(TerminalColours, DirectColoursAreTheVgasPalette) {
+    using host::terminal::Rgb;
+    using host::terminal::rgbOf;
+    using host::terminal::terminalColour;
+    const Rgb pc[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                        {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                        {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    for (int colour = 0; colour < 16; ++colour) {
+        EXPECT_EQ(rgbOf(terminalColour(colour)), pc[colour]) << "PC colour " << colour;
     }
 }
 

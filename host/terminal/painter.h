@@ -1,0 +1,102 @@
+#pragma once
+// Turns the picture the terminal should show into the fewest bytes we can find for
+// it, on terminfo's strings: the painter keeps what the terminal shows now (every
+// cell, the attributes in force, where the cursor stands) and sends only the
+// difference. A moved block of rows is scrolled by the terminal when that is
+// shorter; runs of blanks are erased rather than written; a colour already in force
+// is not sent again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/terminal/colours.h"
+#include "host/terminal/terminfo.h"
+
+namespace host::terminal {
+
+// One terminal cell: a character (every glyph we draw is in Unicode's first plane)
+// and an index into the painter's table of looks. Four bytes, no padding: rows are
+// compared as bytes.
+struct Glyph {
+    char16_t ch = u' ';
+    uint16_t look = 0;
+    friend bool operator==(const Glyph&, const Glyph&) = default;
+};
+static_assert(sizeof(Glyph) == 4);
+
+class Painter {
+public:
+    // A look the painter never holds for a cell: the cell is not known.
+    static constexpr uint16_t UNKNOWN_LOOK = 0xFFFF;
+
+    void setTerminal(const Terminfo* info, ColourMode mode, bool utf8);
+    // The looks cells refer to (the painter adds the terminal's default after them).
+    // A cell shown in a look that changes is no longer known.
+    void setLooks(const std::vector<Look>& looks);
+    // A terminal of this size whose contents and state are not known.
+    void resize(int columns, int rows);
+    // Nothing the terminal shows or holds is known (someone else had it).
+    void forget();
+
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
+    // Appends to `out` what makes the terminal show `wanted` (columns × rows cells,
+    // row by row). `clear`: begin with a cleared screen in look `clearLook`.
+    void paint(const Glyph* wanted, std::string& out, bool clear = false, uint16_t clearLook = 0);
+
+    // The cursor to this cell (0-based), by the shortest way.
+    void moveCursor(int row, int column, std::string& out);
+    // The attributes back to the terminal's own; the state is then known.
+    void resetAttributes(std::string& out);
+    // The cursor's position, or -1, -1 when not known.
+    int cursorRow() const { return state_.row; }
+    int cursorColumn() const { return state_.column; }
+
+private:
+    struct State {
+        std::vector<Glyph> shown;  // what the terminal shows
+        int row = -1, column = -1;  // the cursor; -1: not known
+        bool lookKnown = false;
+        Look look;  // the attributes in force, when known
+    };
+
+    bool sameOnScreen(const Glyph& shown, const Glyph& wanted) const;
+    uint64_t appearance(const Glyph& glyph) const;
+
+    void paintRows(State& state, const Glyph* wanted, std::string& out) const;
+    void paintRow(State& state, const Glyph* wanted, int row, std::string& out) const;
+    // How many cells from `column` (a blank that differs) are best erased, and how;
+    // 0 when writing them is cheaper.
+    int eraseRun(const Glyph* shown, const Glyph* want, int column, std::string& erase) const;
+    void clearAll(State& state, uint16_t look, std::string& out) const;
+    bool planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
+                    int& shift) const;
+    int sameCells(const State& state, const Glyph* wanted, int row, int shownRow) const;
+    enum class ScrollBy { Region, Lines };
+    bool canScroll(ScrollBy by, int shift) const;
+    void scroll(State& state, const Glyph* wanted, int top, int bottom, int shift, ScrollBy by,
+                std::string& out) const;
+    std::string lines(bool insert, int count) const;
+    void move(State& state, const Glyph* wanted, int row, int column, std::string& out) const;
+    void setLook(State& state, const Look& look, std::string& out) const;
+    void put(State& state, const Glyph& glyph, std::string& out) const;
+
+    const Terminfo* info_ = nullptr;
+    ColourMode mode_ = ColourMode::Sixteen;
+    bool utf8_ = true;
+    bool ansi_ = true;  // attributes as ANSI SGR, several in one sequence
+    std::vector<Look> looks_;         // the caller's, then the terminal's default
+    std::vector<uint16_t> canonical_;  // the first look that looks the same
+    std::vector<int> blankKeys_;       // what a blank in the look shows
+    std::vector<uint8_t> erasable_;    // a blank in the look can be erased
+    uint16_t defaultLook_ = 0;
+    int columns_ = 0, rows_ = 0;
+    State state_;
+};
+
+// The attribute bytes that change the look in force to `to` (`from` null: not known).
+std::string attributeChange(const Look* from, const Look& to, ColourMode mode,
+                            const Terminfo& info, bool ansi);
+
+}  // namespace host::terminal

@@ -1,0 +1,107 @@
+// The one file that includes the terminfo header.
+#include "host/terminal/terminfo.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace host::terminal {
+namespace {
+
+bool present(const char* value) {
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+// Padding marks ($<5>) are delays for terminals of the 1970s; none we draw on wants them.
+std::string text(const char* name) {
+    const char* value = tigetstr(name);
+    if (!present(value)) return {};
+    std::string result(value);
+    for (size_t at; (at = result.find("$<")) != std::string::npos;) {
+        const size_t end = result.find('>', at);
+        if (end == std::string::npos) break;
+        result.erase(at, end - at + 1);
+    }
+    return result;
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+int number(const char* name) {
+    const int value = tigetnum(name);
+    return value >= 0 ? value : -1;
+}
+
+// tmux erases in the background colour and knows erase-character, although its
+// terminfo entries, which it shares with GNU screen's, say neither.
+bool isTmux(const char* type) {
+    return type != nullptr && std::string_view(type).starts_with("tmux");
+}
+
+}  // namespace
+
+bool loadTerminfo(const char* type, Terminfo& info) {
+    if (type == nullptr) type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') return false;
+    int error = 0;
+    if (setupterm(type, -1, &error) != OK) return false;
+    info.cursorAddress = text("cup");
+    if (info.cursorAddress.empty()) return false;  // a terminal we cannot draw on
+    info.columnAddress = text("hpa");
+    info.cursorRight = text("cuf");
+    info.cursorLeftOne = text("cub1");
+    info.cursorHome = text("home");
+    info.carriageReturn = text("cr");
+    info.scrollForward = text("ind");
+    info.scrollForwardMany = text("indn");
+    info.scrollReverse = text("ri");
+    info.scrollReverseMany = text("rin");
+    info.scrollRegion = text("csr");
+    info.insertLine = text("il1");
+    info.insertLines = text("il");
+    info.deleteLine = text("dl1");
+    info.deleteLines = text("dl");
+    info.clearScreen = text("clear");
+    info.eraseToEnd = text("el");
+    info.eraseCharacters = text("ech");
+    info.resetAttributes = text("sgr0");
+    info.bold = text("bold");
+    info.blink = text("blink");
+    info.reverse = text("rev");
+    info.underline = text("smul");
+    info.setForeground = text("setaf");
+    info.setBackground = text("setab");
+    info.resetColours = text("op");
+    info.cursorHidden = text("civis");
+    info.cursorNormal = text("cnorm");
+    info.cursorStyle = text("Ss");
+    info.cursorStyleReset = text("Se");
+    info.enterFullScreen = text("smcup");
+    info.leaveFullScreen = text("rmcup");
+    info.autoMarginsOff = text("rmam");
+    info.autoMarginsOn = text("smam");
+    info.colours = number("colors");
+    info.width = number("cols");
+    info.height = number("lines");
+    info.directColour = flag("RGB") || flag("Tc") || present(tigetstr("RGB")) || number("RGB") > 0;
+    info.eraseInColour = flag("bce");
+    info.autoMargins = flag("am");
+    info.wrapIsDeferred = flag("xenl");
+    if (isTmux(type)) {
+        info.eraseInColour = true;
+        if (info.eraseCharacters.empty()) info.eraseCharacters = "\033[%p1%dX";
+    }
+    del_curterm(cur_term);
+    return true;
+}
+
+std::string expand(const std::string& format, int first, int second) {
+    if (format.empty()) return {};
+    const char* result = tiparm(format.c_str(), first, second);
+    return result != nullptr ? std::string(result) : std::string();
+}
+
+}  // namespace host::terminal
