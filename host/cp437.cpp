@@ -63,8 +63,11 @@ char asciiShape(uint8_t byte) {
     return '?';
 }
 
-std::string encode(char32_t c) {
-    std::string out;
+}  // namespace
+
+char32_t glyph(uint8_t byte) { return GLYPHS[byte]; }
+
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -75,16 +78,13 @@ std::string encode(char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    return out;
 }
-
-}  // namespace
-
-char32_t glyph(uint8_t byte) { return GLYPHS[byte]; }
 
 std::string utf8(uint8_t byte, bool ascii) {
     if (ascii) return std::string(1, asciiShape(byte));
-    return encode(GLYPHS[byte]);
+    std::string out;
+    appendUtf8(out, GLYPHS[byte]);
+    return out;
 }
 
 int fromUnicode(char32_t c) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "host/cp437.h"
+
 namespace host::terminal {
 namespace {
 
@@ -16,13 +18,8 @@ constexpr int REWRITE_LIMIT = 8;
 void appendUtf8(std::string& out, char16_t c, bool utf8) {
     if (!utf8 || c < 0x80) {
         out += static_cast<char>(c & 0x7F);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        cp437::appendUtf8(out, c);
     }
 }
 

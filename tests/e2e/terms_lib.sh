@@ -43,6 +43,20 @@ viewer        2  2 1E   the frame's corner
 viewer        5  3 1F   the page's text
 "
 
+# The looks on a terminal of sixteen colours: the bright ones are the 90s and 100s.
+TERMS_LOOKS_SIXTEEN="
+1E    fg=93 bg=44
+1F    fg=97 bg=44
+4F    fg=97 bg=41
+bar   fg=97 bg=41
+E0    fg=30 bg=103
+30    fg=30 bg=46
+0E    fg=93 bg=40
+0F    fg=97 bg=40
+0A    fg=92 bg=40
+2F    fg=97 bg=42
+"
+
 # terms_expect_looks SCREEN: every cell of that screen looks as TERMS_LOOKS says.
 terms_expect_looks() {
     local screen column row key rest look
