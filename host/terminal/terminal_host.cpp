@@ -58,14 +58,6 @@ std::string unknownTerminal() {
     return std::string("the terminal type '") + type + "' is not known";
 }
 
-// GNU screen (4.x) holds back a lone Esc while mouse reporting is on, until the next
-// key comes: there the keyboard must do without the mouse.
-bool insideGnuScreen() {
-    const char* type = std::getenv("TERM");
-    return std::getenv("STY") != nullptr && type != nullptr &&
-           std::string_view(type).starts_with("screen");
-}
-
 class TerminalBackend final : public Backend {
 public:
     bool start(const termios& modes) {
@@ -74,7 +66,7 @@ public:
         CursesScreen::Options options;
         options.monochrome = noColour != nullptr && *noColour != '\0';
         if (!screen_.open(stdout, stdin, options)) return false;
-        mouse_ = terminalHasMouse(std::getenv("TERM")) && !insideGnuScreen();
+        mouse_ = terminalHasMouse(mouseFactsOfThisTerminal());
         setModes();
         refreshSize();
         return true;

@@ -125,17 +125,41 @@ TEST_F(TerminalInput, HangUpIsNoticed) {
     EXPECT_FALSE(tty.read(0));
 }
 
+// The terminal's type and its terminfo entry together: a known name is enough; an
+// entry that names the mouse report or the SGR request is enough for any other type
+// but a console, whose mouse key belongs to a mouse daemon; GNU screen never.
 TEST(TerminalTypes, WhichReportTheMouse) {
-    struct Case { const char* type; bool mouse; };
+    struct Case { const char* type; bool kmous, xm, gnuScreen; bool mouse; };
     const Case cases[] = {
-        {"xterm-256color", true}, {"xterm", true}, {"tmux-256color", true},
-        {"screen-256color", true}, {"screen", true}, {"rxvt-unicode-256color", true},
-        {"st-256color", true}, {"linux", false}, {"vt100", false}, {"dumb", false},
-        {"", false}, {nullptr, false}, {"sterm", false},
+        {"xterm-256color", false, false, false, true},
+        {"xterm", true, true, false, true},
+        {"tmux-256color", true, false, false, true},
+        {"screen-256color", false, false, false, true},  // tmux with an old TERM
+        {"screen", true, false, false, true},
+        {"screen", true, false, true, false},            // inside GNU screen
+        {"screen.xterm-256color", true, true, true, false},
+        {"rxvt-unicode-256color", false, false, false, true},
+        {"st-256color", false, false, false, true},
+        {"st", false, false, false, true},
+        {"mlterm", true, true, false, true},             // by its entry alone
+        {"mlterm-256color", true, false, false, true},
+        {"Eterm", true, false, false, true},
+        {"terminology", true, true, false, true},
+        {"ms-terminal", false, true, false, true},
+        {"linux", true, false, false, false},            // a mouse key, but no reports
+        {"linux-16color", true, false, false, false},
+        {"hurd", true, false, false, false},
+        {"vt100", false, false, false, false},
+        {"dumb", false, false, false, false},
+        {"sterm", false, false, false, false},
+        {"", false, false, false, false},
+        {nullptr, true, true, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(host::terminal::terminalHasMouse(c.type), c.mouse)
-            << (c.type ? c.type : "(unset)");
+        const host::terminal::MouseFacts facts{c.type, c.kmous, c.xm, c.gnuScreen};
+        EXPECT_EQ(host::terminal::terminalHasMouse(facts), c.mouse)
+            << (c.type ? c.type : "(unset)") << " kmous " << c.kmous << " XM " << c.xm
+            << " screen " << c.gnuScreen;
     }
 }
 
