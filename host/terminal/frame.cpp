@@ -6,11 +6,16 @@
 #include "host/mouse.h"
 
 namespace host::terminal {
+namespace {
+
+bool pointerOnScreen = false;
+
+}  // namespace
 
 void composeFrame(Frame& frame) {
     static_assert(sizeof(Cell) == 2, "cells are copied as bytes");
     std::memcpy(frame.cells, video::cells, sizeof frame.cells);
-    if (mouse::cursorShown()) {
+    if (mouse::cursorShown() && pointerOnScreen) {
         Cell& cell = frame.cells[std::clamp(mouse::cursorCell(), 0, SCREEN_CELLS - 1)];
         const uint16_t word = static_cast<uint16_t>(cell.attr << 8 | cell.ch);
         const uint16_t shown = (word & mouse::screenMask()) ^ mouse::cursorMask();
@@ -62,6 +67,13 @@ std::wstring noticeText(const Layout& layout, bool ascii) {
     return L"The terminal must be at least 80" + times + L"25; it is " +
            std::to_wstring(layout.columns) + times + std::to_wstring(layout.rows) + L".";
 }
+
+void notePointerReport(const Layout& layout, int column, int row) {
+    const int x = column - 1 - layout.left, y = row - 1 - layout.top;
+    pointerOnScreen = layout.fits && x >= 0 && x < SCREEN_COLUMNS && y >= 0 && y < SCREEN_ROWS;
+}
+
+void resetPointerReports() { pointerOnScreen = false; }
 
 void mousePixels(const Layout& layout, int column, int row, int& x, int& y) {
     x = std::clamp(column - 1 - layout.left, 0, SCREEN_COLUMNS - 1) * mouse::PIXELS_PER_CELL;

@@ -28,7 +28,8 @@ struct Frame {
 
 // The frame for the machine's present state. The mouse cursor is drawn here, at
 // output time, as (cell word AND screen mask) XOR cursor mask with the word being
-// attribute * 256 + character; the display memory itself never holds it.
+// attribute * 256 + character; the display memory itself never holds it. It is drawn
+// only while the terminal's latest mouse report came from inside the screen.
 void composeFrame(Frame& frame);
 
 // The cursor as the display's start and end scan lines describe it. Bit 5 of the
@@ -52,6 +53,13 @@ Layout layoutFor(int columns, int rows);
 
 // The one line shown while the terminal is too small.
 std::wstring noticeText(const Layout& layout, bool ascii);
+
+// A mouse report at a terminal cell (1-based). The terminal shows a pointer of its
+// own, so ours would be a second one standing where the mouse is not: until the
+// terminal has told where the mouse is, and while it is off the screen (in the border
+// of a larger terminal), ours stays hidden.
+void notePointerReport(const Layout& layout, int column, int row);
+void resetPointerReports();  // no report seen yet
 
 // A mouse report's terminal cell (1-based, as terminals count) as a position in the
 // driver's virtual pixels on the screen, clamped to it.

@@ -16,8 +16,16 @@ using host::terminal::Frame;
 class TerminalFrame : public HostFixture {
 protected:
     TerminalFrame() { withMouse = true; }
+    void SetUp() override {
+        HostFixture::SetUp();
+        host::terminal::resetPointerReports();
+    }
     Frame frame;
 };
+
+bool pointerDrawn(const Frame& frame) {
+    return !std::equal(std::begin(frame.cells), std::end(frame.cells), host::video::cells);
+}
 
 TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
     struct Masks { uint16_t screen, cursor; host::Cell shown; };
@@ -32,6 +40,7 @@ TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
     ASSERT_TRUE(host::mouse::resetDriver());
     host::mouse::setPosition(9 * 8, 4 * 8);
     host::mouse::show();
+    host::terminal::notePointerReport(host::terminal::layoutFor(80, 25), 10, 5);
     for (const Masks& masks : cases) {
         host::mouse::setTextCursor(masks.screen, masks.cursor);
         host::terminal::composeFrame(frame);
@@ -42,6 +51,35 @@ TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
     host::mouse::hide();
     host::terminal::composeFrame(frame);
     EXPECT_TRUE(std::equal(std::begin(frame.cells), std::end(frame.cells), host::video::cells));
+}
+
+// The terminal draws a pointer of its own: ours joins it only where the terminal has
+// reported the mouse, never at the driver's starting place in the middle of the screen.
+TEST_F(TerminalFrame, PointerWaitsForAReportFromInsideTheScreen) {
+    struct Report { int columns, rows, column, row; bool drawn; };
+    const Report reports[] = {
+        {80, 25, 1, 1, true},      // the screen's first cell
+        {80, 25, 80, 25, true},    // and its last
+        {100, 31, 10, 3, false},   // centred in a larger terminal: left of the screen
+        {100, 31, 11, 4, true},    // its first cell there
+        {100, 31, 91, 10, false},  // right of it
+        {100, 31, 50, 29, false},  // below it
+        {100, 31, 90, 28, true},   // its last cell
+        {60, 20, 10, 5, false},    // too small: no screen to be on
+    };
+    ASSERT_TRUE(host::mouse::resetDriver());
+    host::mouse::show();
+    host::terminal::composeFrame(frame);
+    EXPECT_FALSE(pointerDrawn(frame)) << "before any report";
+    for (const Report& r : reports) {
+        host::terminal::notePointerReport(host::terminal::layoutFor(r.columns, r.rows), r.column, r.row);
+        host::terminal::composeFrame(frame);
+        EXPECT_EQ(pointerDrawn(frame), r.drawn)
+            << r.columns << "x" << r.rows << " at " << r.column << "," << r.row;
+    }
+    host::mouse::hide();
+    host::terminal::composeFrame(frame);
+    EXPECT_FALSE(pointerDrawn(frame)) << "hidden by the program";
 }
 
 TEST_F(TerminalFrame, CarriesCursorBlinkAndBorder) {

@@ -89,6 +89,27 @@ TEST_F(TerminalInput, MouseIsRelativeToTheScreen) {
     EXPECT_EQ(y, 2 * 8);
 }
 
+// Our pointer stays hidden until the terminal's bytes say where its own pointer is.
+TEST_F(TerminalInput, TheFirstMotionReportBringsThePointer) {
+    host::terminal::resetPointerReports();
+    host::mouse::show();
+    host::terminal::Frame frame;
+    const int cell = 9 * host::SCREEN_COLUMNS + 29;  // screen cell 30,10
+    host::terminal::composeFrame(frame);
+    const host::Cell plain = frame.cells[cell];
+    const host::Cell centre = frame.cells[12 * host::SCREEN_COLUMNS + 40];
+    EXPECT_EQ(centre, host::video::cells[12 * host::SCREEN_COLUMNS + 40]) << "no pointer in the middle";
+
+    TtyInput tty(ends[0]);
+    send("\x1b[<35;30;10M");  // motion, no button
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    host::mouse::deliver();
+    host::terminal::composeFrame(frame);
+    EXPECT_NE(frame.cells[cell], plain);
+    EXPECT_EQ(frame.cells[cell].attr, plain.attr ^ 0x77);
+}
+
 // With the notice up there is no screen to click on, but a release must still come
 // through, or a button held when the terminal shrank would stay down for ever.
 TEST_F(TerminalInput, WithoutTheScreenOnlyReleasesPass) {
