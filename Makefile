@@ -2,6 +2,10 @@
 # missing (as root), configure and build first.
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ clang libclang-rt-dev libncurses-dev libgtest-dev libbenchmark-dev tmux less python3
+# node and npm for the xterm.js test. Wanted only when npm or node's headers are
+# missing: nodesource's nodejs carries its own npm and headers and conflicts with
+# Debian's npm package.
+NODE_PACKAGES := nodejs npm
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean sanitize
@@ -22,6 +26,8 @@ configure: deps
 deps:
 	@missing=""; for p in $(PACKAGES); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if ! command -v npm >/dev/null 2>&1 || [ ! -f /usr/include/node/node.h ]; then \
+	  missing="$$missing $(NODE_PACKAGES)"; fi; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
