@@ -29,7 +29,7 @@ struct Frame {
 // The frame for the machine's present state. The mouse cursor is drawn here, at
 // output time, as (cell word AND screen mask) XOR cursor mask with the word being
 // attribute * 256 + character; the display memory itself never holds it. It is drawn
-// only while the terminal's latest mouse report came from inside the screen.
+// only on the cell where the terminal last reported the mouse.
 void composeFrame(Frame& frame);
 
 // The cursor as the display's start and end scan lines describe it. Bit 5 of the
@@ -55,9 +55,10 @@ Layout layoutFor(int columns, int rows);
 std::wstring noticeText(const Layout& layout, bool ascii);
 
 // A mouse report at a terminal cell (1-based). The terminal shows a pointer of its
-// own, so ours would be a second one standing where the mouse is not: until the
-// terminal has told where the mouse is, and while it is off the screen (in the border
-// of a larger terminal), ours stays hidden.
+// own, so ours may only stand where that one is: it stays hidden until the terminal
+// has told where the mouse is, while the mouse is off the screen (in the border of a
+// larger terminal), and wherever the driver's pointer is not on the reported cell
+// (moved by the program, or held inside its limits while the mouse is outside them).
 void notePointerReport(const Layout& layout, int column, int row);
 void resetPointerReports();  // no report seen yet
 
