@@ -67,6 +67,19 @@ e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored
 e2e_note "positions relative to the centred screen, clamped at its edges"
 
+# A type the reader knows only by its terminfo entry, which names the SGR mouse: mlterm.
+e2e_start -t mlterm -- "$probe"
+e2e_wait_for "mouse=yes"
+[ "$(e2e_flag mouse_sgr_flag)" = 1 ] || e2e_fail "SGR mouse reports not asked for under TERM=mlterm"
+e2e_mouse 0 7 3 M
+e2e_wait_for "buttons=1 cell=7,3 " 5
+e2e_mouse 0 7 3 m
+e2e_wait_for "buttons=0 cell=7,3 " 5
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_assert_restored
+e2e_note "TERM=mlterm has the mouse, from its terminfo entry"
+
 # A terminal type without mouse reports: no mouse, and the modes are never set.
 e2e_start -t linux -- "$probe"
 e2e_wait_for "mouse=no"
