@@ -186,26 +186,40 @@ wait_screen() {
     done
 }
 
-# A digest of the viewer's page (rows 3 to 23, columns 3 to 78), once two shots agree.
-page_digest() {
-    local last="" now i
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-        shoot
-        now="$(convert "$SHOT" -crop "$(( 76 * CW ))x$(( 21 * CH ))+$(( X0 + 2 * CW ))+$(( Y0 + 2 * CH ))" \
-                   +repage rgb:- | md5sum | cut -c1-16)"
-        [ "$now" = "$last" ] && { echo "$now"; return 0; }
-        last="$now"
+# The viewer's page (rows 3 to 23, columns 3 to 78) as a picture of its own, once two
+# shots in a row agree; prints its file. Two pages are the same when fewer than one
+# pixel in 200 differs: some terminals draw the same text a little differently when a
+# whole page is redrawn.
+page_grab() {
+    local file
+    file="$(mktemp --suffix=.png "$RUN/page.XXXXXX")"
+    shoot
+    convert "$SHOT" -crop "$(( 76 * CW ))x$(( 21 * CH ))+$(( X0 + 2 * CW ))+$(( Y0 + 2 * CH ))" +repage "$file"
+    echo "$file"
+}
+pages_differ() {
+    local count
+    count="$(compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1)"
+    [ "${count%.*}" -gt $(( 76 * CW * 21 * CH / 200 )) ]
+}
+page_now() {
+    local last now i
+    last="$(page_grab)"
+    for i in 1 2 3 4 5 6 7 8 9; do
         sleep 0.2
+        now="$(page_grab)"
+        pages_differ "$last" "$now" || break
+        last="$now"
     done
     echo "$now"
 }
-# wait_page same|other DIGEST: until the page is (or is no longer) that one.
+# wait_page same|other PAGE: until the page is (or is no longer) that one.
 wait_page() {
     local i now
-    for i in $(seq 12); do
-        now="$(page_digest)"
-        if [ "$1" = same ]; then [ "$now" = "$2" ] && return 0
-        else [ "$now" != "$2" ] && return 0; fi
+    for i in $(seq 10); do
+        now="$(page_now)"
+        if [ "$1" = same ]; then pages_differ "$2" "$now" || return 0
+        else pages_differ "$2" "$now" && return 0; fi
         sleep 0.1
     done
     return 1
@@ -257,6 +271,15 @@ away() { xdotool mousemove 1270 1010; sleep 0.1; }
 click() {  # click COLUMN ROW [BUTTON [SECONDS]]
     point "$1" "$2"
     xdotool mousedown "${3:-1}"; sleep "${4:-0.08}"; xdotool mouseup "${3:-1}"
+    sleep 0.4
+}
+# click_at COLUMN ROW BUTTON SECONDS QUARTER: a click at the QUARTERth quarter of
+# the cell's width (1: its left quarter).
+click_at() {
+    local x=$(( X0 + ($1 - 1) * CW + CW * (2 * $5 - 1) / 8 )) y=$(( Y0 + ($2 - 1) * CH + CH / 2 ))
+    xdotool mousemove $(( x - CW )) "$y"; sleep 0.05
+    xdotool mousemove "$x" "$y"; sleep 0.2
+    xdotool mousedown "$3"; sleep "$4"; xdotool mouseup "$3"
     sleep 0.4
 }
 notch() { point "$2" "$3"; xdotool click "$1"; sleep 0.4; }  # notch 4|5 COLUMN ROW
@@ -353,10 +376,22 @@ leave_reader() {
     wait_file rc
 }
 
+# What went wrong, by column; filled as the journey goes and noted however it ends.
+KEYS_BAD=() MOUSE_GOOD=() MOUSE_BAD=()
+note_lists() {
+    if [ ${#KEYS_BAD[@]} -eq 0 ]; then note_result keys "all"
+    else note_result keys "not: $(IFS=';'; echo "${KEYS_BAD[*]}" | sed 's/;/; /g')"; fi
+    local mouse
+    mouse="$(IFS=';'; echo "${MOUSE_GOOD[*]:-}" | sed 's/;/, /g')"
+    [ ${#MOUSE_BAD[@]} -eq 0 ] || mouse="${mouse:+$mouse; }not: $(IFS=';'; echo "${MOUSE_BAD[*]}" | sed 's/;/; /g')"
+    note_result mouse "${mouse:-—}"
+}
+
 run_terminal() {
     RUN="$WORK/$TERMINAL"
     mkdir -p "$RUN/issues"
     cp "$ROOT"/examples/QEX-*.TXT "$RUN/issues/"
+    KEYS_BAD=() MOUSE_GOOD=() MOUSE_BAD=()
     start_display
     if ! start_terminal; then note_result exit "the terminal did not open"; return; fi
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
@@ -366,8 +401,12 @@ run_terminal() {
     note_result term "$(sed -n 's/^TERM=//p' "$RUN/env")"
     note_result colorterm "$(sed -n 's/^COLORTERM=//p' "$RUN/env")"
     touch "$RUN/go"
+    journey
+    note_lists
+}
 
-    local keys_bad=() mouse_notes=() mouse_bad=()
+# The keys first, then the mouse, so that a mouse fault cannot hide how the keys do.
+journey() {
     wait_screen "opening screen" 5 2 $BLUE 1 5 $BLACK || { note_result exit "no opening screen"; return; }
     sleep 0.5
     shoot
@@ -382,75 +421,91 @@ run_terminal() {
     judge_shade
     judge_colours "$band" "$prompt" "$pattern"
     keys Down Down Up
-    wait_screen "bar on issue 2" 27 7 $RED 27 6 $BLUE 27 8 $BLUE || keys_bad+=("Up/Down in the menu")
+    wait_screen "bar on issue 2" 27 7 $RED 27 6 $BLUE 27 8 $BLUE || KEYS_BAD+=("Up/Down in the menu")
     keys End
-    wait_screen "bar on the last issue" 27 20 $RED 27 7 $BLUE || keys_bad+=("End")
+    wait_screen "bar on the last issue" 27 20 $RED 27 7 $BLUE || KEYS_BAD+=("End")
     keys Home
-    wait_screen "bar on issue 1" 27 6 $RED 27 20 $BLUE || keys_bad+=("Home")
-
-    # The pointer: where the terminal reports the mouse, one cell in inverted colours
-    # (blue text cells XOR 77 show on brown).
-    point 40 15
-    shoot
-    local at=""
-    for c in 39 40 41; do shows "$(cell "$c" 15)" $BROWN && at="$c"; done
-    case "$at" in
-        40) mouse_notes+=("pointer on its cell") ;;
-        "") mouse_bad+=("no pointer") ;;
-        *) mouse_bad+=("pointer at column $at for 40") ;;
-    esac
-    click 30 9 1 0.05
-    wait_screen "bar on issue 4 by a click" 27 9 $RED 27 6 $BLUE && mouse_notes+=("click") || mouse_bad+=("click")
-    notch 5 30 12
-    shoot
-    if shows "$(cell 27 10)" $RED; then mouse_notes+=("wheel")
-    elif shows "$(cell 27 11)" $RED; then mouse_bad+=("wheel: two entries a notch")
-    else mouse_bad+=("wheel"); fi
-    away
+    wait_screen "bar on issue 1" 27 6 $RED 27 20 $BLUE || KEYS_BAD+=("Home")
     goto_viewer || { note_result exit "no viewer"; return; }
 
     # The viewer opens on the article's line; its keys are told by the page they leave.
     local top last start now
-    top="$(page_digest)"
+    top="$(page_now)"
     cp "$SHOT" "$RUN/viewer.png"
-    keys Down; wait_page other "$top" || keys_bad+=("Down")
-    keys Up; wait_page same "$top" || keys_bad+=("Up")
-    keys Next; wait_page other "$top" || keys_bad+=("PgDn")
-    keys Prior; wait_page same "$top" || keys_bad+=("PgUp")
+    keys Down; wait_page other "$top" || KEYS_BAD+=("Down")
+    keys Up; wait_page same "$top" || KEYS_BAD+=("Up")
+    keys Next; wait_page other "$top" || KEYS_BAD+=("PgDn")
+    keys Prior; wait_page same "$top" || KEYS_BAD+=("PgUp")
     keys ctrl+Next
     if wait_page other "$top"; then
-        last="$(page_digest)"
-        keys Next; wait_page same "$last" || keys_bad+=("Ctrl-PgDn (not to the end)")
+        last="$(page_now)"
+        keys Next; wait_page same "$last" || KEYS_BAD+=("Ctrl-PgDn (not to the end)")
         # The start of the issue: from there Up changes nothing.
         keys ctrl+Prior
         if wait_page other "$last"; then
-            start="$(page_digest)"
-            keys Up; wait_page same "$start" || keys_bad+=("Ctrl-PgUp (not to the start)")
+            start="$(page_now)"
+            keys Up; wait_page same "$start" || KEYS_BAD+=("Ctrl-PgUp (not to the start)")
         else
-            keys_bad+=("Ctrl-PgUp")
+            KEYS_BAD+=("Ctrl-PgUp")
         fi
     else
-        keys_bad+=("Ctrl-PgDn and Ctrl-PgUp (never arrive)")
-        keys Home
+        KEYS_BAD+=("Ctrl-PgDn and Ctrl-PgUp (never arrive)")
     fi
 
-    # The viewer's arrows by click, the wheel, and the right button to leave.
-    now="$(page_digest)"
-    click 79 24 1 0.1
-    if wait_page other "$now"; then mouse_notes+=("↓ arrow")
+    # The viewer's ↓ by a click in the left quarter of its cell (where a terminal that
+    # rounds the column still reports the right one), then at its centre.
+    now="$(page_now)"
+    click_at 79 24 1 0.1 1
+    if wait_page other "$now"; then
+        now="$(page_now)"
+        click_at 79 24 1 0.1 4
+        if wait_page other "$now"; then MOUSE_GOOD+=("↓ arrow")
+        else MOUSE_BAD+=("a click in the right half of a cell is reported one column right"); fi
     else
-        click 78 24 1 0.1
-        if wait_page other "$now"; then mouse_bad+=("a click on ↓ lands one column left")
-        else mouse_bad+=("↓ arrow"); fi
+        click_at 78 24 1 0.1 1
+        if wait_page other "$now"; then MOUSE_BAD+=("clicks are reported one column right")
+        else MOUSE_BAD+=("↓ arrow"); fi
     fi
-    now="$(page_digest)"
+    now="$(page_now)"
     notch 4 40 12
     away
-    wait_page other "$now" && mouse_notes+=("wheel in the viewer") || mouse_bad+=("wheel in the viewer")
+    wait_page other "$now" && MOUSE_GOOD+=("wheel in the viewer") || MOUSE_BAD+=("wheel in the viewer")
     click 40 12 3 0.15
     away
-    if wait_screen "article menu after the right button" 19 4 $RED 18 23 $BLACK; then mouse_notes+=("right button")
-    else mouse_bad+=("right button"); keys Escape; fi
+    if wait_screen "article menu after the right button" 19 4 $RED 18 23 $BLACK; then MOUSE_GOOD+=("right button")
+    else MOUSE_BAD+=("right button"); keys Escape; fi
+
+    # The issue menu: the pointer, a click on an entry, a wheel notch.
+    local step
+    for step in 1 2 3; do
+        [ "$(screen_now)" = issue-menu ] && break
+        keys Escape
+    done
+    if [ "$(screen_now)" = issue-menu ]; then
+        point 40 15
+        sleep 0.3
+        shoot
+        cp "$SHOT" "$RUN/pointer.png"
+        local at="" c
+        for c in 38 39 40 41 42; do shows "$(cell "$c" 15)" $BROWN && at="$c"; done
+        case "$at" in
+            40) MOUSE_GOOD+=("pointer on its cell") ;;
+            "") MOUSE_BAD+=("no pointer on motion alone") ;;
+            *) MOUSE_BAD+=("pointer at column $at for 40") ;;
+        esac
+        click 30 9 1 0.05
+        if wait_screen "bar on issue 4 by a click" 27 9 $RED 27 6 $BLUE; then MOUSE_GOOD+=("click")
+        else MOUSE_BAD+=("click"); fi
+        notch 5 30 12
+        shoot
+        if shows "$(cell 27 10)" $RED; then MOUSE_GOOD+=("wheel")
+        elif shows "$(cell 27 11)" $RED; then MOUSE_BAD+=("wheel: two entries a notch")
+        else MOUSE_BAD+=("wheel"); fi
+        away
+    else
+        MOUSE_BAD+=("the menus (the issue menu did not come back)")
+    fi
+
     leave_reader || { note_result exit "did not end"; return; }
     touch "$RUN/listen"
     sleep 0.5
@@ -463,13 +518,7 @@ run_terminal() {
     cmp -s "$RUN/stty.before" "$RUN/stty.after" || exit_notes+=("tty modes changed")
     [ "$(cell 40 12)" = "$RED_OF_TERMINAL" ] && exit_notes+=("screen back") || exit_notes+=("screen not back")
     [ -s "$RUN/stderr" ] && exit_notes+=("stderr: $(head -c 80 "$RUN/stderr")")
-    note_result exit "$(IFS=','; echo "${exit_notes[*]}" | sed 's/,/, /g')"
-    if [ ${#keys_bad[@]} -eq 0 ]; then note_result keys "all"
-    else note_result keys "not: $(IFS=';'; echo "${keys_bad[*]}" | sed 's/;/; /g')"; fi
-    local mouse
-    mouse="$(IFS=';'; echo "${mouse_notes[*]:-}" | sed 's/;/, /g')"
-    [ ${#mouse_bad[@]} -eq 0 ] || mouse="$mouse; not: $(IFS=';'; echo "${mouse_bad[*]}" | sed 's/;/; /g')"
-    note_result mouse "$mouse"
+    note_result exit "$(IFS=';'; echo "${exit_notes[*]}" | sed 's/;/, /g')"
 
     # The viewer's picture, cropped to the 80x25 cells and cut down to a few colours.
     mkdir -p "$SHOTS"
@@ -496,13 +545,18 @@ write_table() {
         echo
         echo "| Terminal | TERM | COLORTERM | Colours | Glyphs | Keys | Mouse | Exit |"
         echo "|---|---|---|---|---|---|---|---|"
-        for t in "${TERMINALS[@]}"; do
-            echo "| $t $(version_of "$t") | \`${RESULT[$t.term]:-?}\` | ${RESULT[$t.colorterm]:-—} |" \
-                 "${RESULT[$t.colours]:-—} | ${RESULT[$t.glyphs]:-—} | ${RESULT[$t.keys]:-—} |" \
-                 "${RESULT[$t.mouse]:-—} | ${RESULT[$t.exit]:-—} |"
+        # A terminal not run this time keeps its row from before.
+        for t in "${ALL_TERMINALS[@]}"; do
+            if [ -n "${RESULT[$t.exit]:-}" ]; then
+                echo "| $t $(version_of "$t") | \`${RESULT[$t.term]:-?}\` | ${RESULT[$t.colorterm]:-—} |" \
+                     "${RESULT[$t.colours]:-—} | ${RESULT[$t.glyphs]:-—} | ${RESULT[$t.keys]:-—} |" \
+                     "${RESULT[$t.mouse]:-—} | ${RESULT[$t.exit]:-—} |"
+            else
+                grep -m1 "^| $t " "$DOC" || true
+            fi
         done
         echo
-        for t in "${TERMINALS[@]}"; do
+        for t in "${ALL_TERMINALS[@]}"; do
             [ -f "$SHOTS/$t.png" ] && echo "![The viewer in $t](terminals/$t.png)"
         done
         echo "<!-- matrix:end -->"
