@@ -327,7 +327,7 @@ judge_glyphs() {
     [ "$rows" -le 1 ] || problems+=("seams between rows of blocks")
     [ "$columns" -le 1 ] || problems+=("seams between blocks side by side")
     if [ ${#problems[@]} -eq 0 ]; then note_result glyphs "all; blocks join"
-    else note_result glyphs "$(IFS=';'; echo "${problems[*]}")"; fi
+    else note_result glyphs "$(IFS=';'; echo "${problems[*]}" | sed 's/;/; /g')"; fi
 }
 
 # The background pattern ░ (1,3): dots of two colours, or one flat colour between them.
@@ -533,7 +533,7 @@ version_of() {
         st) dpkg-query -W -f '${Version}' stterm ;;
         urxvt) dpkg-query -W -f '${Version}' rxvt-unicode ;;
         *) dpkg-query -W -f '${Version}' "$1" ;;
-    esac 2>/dev/null | sed 's/-[^-]*$//'
+    esac 2>/dev/null | sed 's/-[^-]*$//; s/^[0-9]*://'
 }
 
 write_table() {
