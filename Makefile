@@ -7,6 +7,10 @@ PACKAGES += man-db groff-base mandoc dpkg-dev lintian file
 # The browser edition: its compiler, the browser its tests drive, the console font its
 # glyphs are made from.
 PACKAGES += emscripten chromium console-setup-linux
+# node and npm for the xterm.js test. Wanted only when npm or node's headers are
+# missing: nodesource's nodejs carries its own npm and headers and conflicts with
+# Debian's npm package.
+NODE_PACKAGES := nodejs npm
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
@@ -31,6 +35,8 @@ configure: deps
 deps:
 	@missing=""; for p in $(PACKAGES); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if ! command -v npm >/dev/null 2>&1 || [ ! -f /usr/include/node/node.h ]; then \
+	  missing="$$missing $(NODE_PACKAGES)"; fi; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \

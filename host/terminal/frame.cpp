@@ -6,11 +6,16 @@
 #include "host/mouse.h"
 
 namespace host::terminal {
+namespace {
+
+int reportedCell = -1;  // where the terminal last reported the mouse; -1: not on the screen
+
+}  // namespace
 
 void composeFrame(Frame& frame) {
     static_assert(sizeof(Cell) == 2, "cells are copied as bytes");
     std::memcpy(frame.cells, video::cells, sizeof frame.cells);
-    if (mouse::cursorShown()) {
+    if (mouse::cursorShown() && mouse::cursorCell() == reportedCell) {
         Cell& cell = frame.cells[std::clamp(mouse::cursorCell(), 0, SCREEN_CELLS - 1)];
         const uint16_t word = static_cast<uint16_t>(cell.attr << 8 | cell.ch);
         const uint16_t shown = (word & mouse::screenMask()) ^ mouse::cursorMask();
@@ -62,6 +67,14 @@ std::wstring noticeText(const Layout& layout, bool ascii) {
     return L"The terminal must be at least 80" + times + L"25; it is " +
            std::to_wstring(layout.columns) + times + std::to_wstring(layout.rows) + L".";
 }
+
+void notePointerReport(const Layout& layout, int column, int row) {
+    const int x = column - 1 - layout.left, y = row - 1 - layout.top;
+    const bool inside = layout.fits && x >= 0 && x < SCREEN_COLUMNS && y >= 0 && y < SCREEN_ROWS;
+    reportedCell = inside ? y * SCREEN_COLUMNS + x : -1;
+}
+
+void resetPointerReports() { reportedCell = -1; }
 
 void mousePixels(const Layout& layout, int column, int row, int& x, int& y) {
     x = std::clamp(column - 1 - layout.left, 0, SCREEN_COLUMNS - 1) * mouse::PIXELS_PER_CELL;

@@ -29,7 +29,8 @@ struct Frame {
 
 // The frame for the machine's present state. The mouse cursor is drawn here, at
 // output time, as (cell word AND screen mask) XOR cursor mask with the word being
-// attribute * 256 + character; the display memory itself never holds it.
+// attribute * 256 + character; the display memory itself never holds it. It is drawn
+// only on the cell where the terminal last reported the mouse.
 void composeFrame(Frame& frame);
 
 // The cursor as the display's start and end scan lines describe it. Bit 5 of the
@@ -53,6 +54,14 @@ Layout layoutFor(int columns, int rows);
 
 // The one line shown while the terminal is too small.
 std::wstring noticeText(const Layout& layout, bool ascii);
+
+// A mouse report at a terminal cell (1-based). The terminal shows a pointer of its
+// own, so ours may only stand where that one is: it stays hidden until the terminal
+// has told where the mouse is, while the mouse is off the screen (in the border of a
+// larger terminal), and wherever the driver's pointer is not on the reported cell
+// (moved by the program, or held inside its limits while the mouse is outside them).
+void notePointerReport(const Layout& layout, int column, int row);
+void resetPointerReports();  // no report seen yet
 
 // A mouse report's terminal cell (1-based, as terminals count) as a position in the
 // driver's virtual pixels on the screen, clamped to it.

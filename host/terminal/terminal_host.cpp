@@ -57,14 +57,6 @@ std::string unknownTerminal() {
     return std::string("the terminal type '") + type + "' is not known";
 }
 
-// GNU screen (4.x) holds back a lone Esc while mouse reporting is on, until the next
-// key comes: there the keyboard must do without the mouse.
-bool insideGnuScreen() {
-    const char* type = std::getenv("TERM");
-    return std::getenv("STY") != nullptr && type != nullptr &&
-           std::string_view(type).starts_with("screen");
-}
-
 class TerminalBackend final : public Backend {
 public:
     bool start(const termios& modes) {
@@ -77,7 +69,7 @@ public:
         options.colours.xtermVersion = std::getenv("XTERM_VERSION");
         options.colours.insideGnuScreen = insideGnuScreen();
         if (!screen_.open(stdout, stdin, options)) return false;
-        mouse_ = terminalHasMouse(std::getenv("TERM")) && !insideGnuScreen();
+        mouse_ = terminalHasMouse(mouseFactsOf(screen_.terminfo()));
         setModes();
         refreshSize();
         return true;
@@ -130,7 +122,9 @@ public:
     }
 
     [[noreturn]] void terminate(int exitCode, const std::string& report) override {
-        if (screen_.isOpen()) present();  // without an alternate screen, what stays
+        // The last frame matters only where it stays: on an alternate screen it would
+        // be thrown away at once, and its cursor would change the terminal's style.
+        if (screen_.isOpen() && screen_.lastFrameStays()) present();
         restore();
         if (!report.empty()) {
             std::fprintf(stderr, "%s\n", report.c_str());

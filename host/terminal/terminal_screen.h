@@ -39,6 +39,9 @@ public:
     ColourMode colourMode() const { return mode_; }
     bool ascii() const { return ascii_; }
     Layout layout() const { return layout_; }
+    const Terminfo& terminfo() const { return info_; }
+    // Without a screen of its own to leave, what was drawn last stays on the terminal.
+    bool lastFrameStays() const { return info_.leaveFullScreen.empty(); }
 
     void draw(const Frame& frame);
     void resize(int columns, int rows);  // the terminal's new size; repaints all

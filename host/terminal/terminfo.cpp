@@ -90,6 +90,8 @@ bool loadTerminfo(const char* type, Terminfo& info) {
     info.eraseInColour = flag("bce");
     info.autoMargins = flag("am");
     info.wrapIsDeferred = flag("xenl");
+    info.mouseKey = !text("kmous").empty();
+    info.extendedMouse = !text("XM").empty();
     if (isTmux(type)) {
         info.eraseInColour = true;
         if (info.eraseCharacters.empty()) info.eraseCharacters = "\033[%p1%dX";

@@ -37,6 +37,8 @@ struct Terminfo {
     bool eraseInColour = false;     // bce: erasing fills with the background in force
     bool autoMargins = false;       // am
     bool wrapIsDeferred = false;    // xenl: the last column does not wrap at once
+    bool mouseKey = false;          // kmous: the entry names a mouse report
+    bool extendedMouse = false;     // XM: the entry knows how to ask for SGR reports
 };
 
 // Reads the description of `type` (nullptr: $TERM). False when it is not known.

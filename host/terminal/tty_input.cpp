@@ -66,6 +66,7 @@ void TtyInput::dispatch(const Layout& layout) {
             if (waitingKeys_.size() < MAX_WAITING_KEYS) waitingKeys_.push_back(event.key);
             continue;
         }
+        notePointerReport(layout, event.column, event.row);
         if (!layout.fits && event.buttons != 0) continue;
         int x = 0, y = 0;
         mousePixels(layout, event.column, event.row, x, y);

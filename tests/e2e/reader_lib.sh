@@ -28,11 +28,12 @@ reader_wait_prefix() {
 reader_wait_page() { reader_wait_prefix "$1" "░│$2" "${3:-}"; }
 
 # reader_wait_bar ROW TEXT: until the entry TEXT on row ROW is under the bar (white on
-# red); the colours are read from the pane's escape sequences. Blanks may have been
-# erased rather than written, which leaves them without a foreground colour.
+# red), with nothing between the bar's colour and TEXT but the bar's blanks; the colours
+# are read from the pane's escape sequences. Blanks may have been erased rather than
+# written, which leaves them without a foreground colour.
 reader_wait_bar() {
     local row="$1" text="$2" limit=$(( E2E_TIMEOUT * 50 )) i=0 esc=$'\e'
-    until e2e_row_e "$row" | sed "s/${esc}\[39m//g" | grep -qE "[[;]41m(${esc}\[[0-9;]*m)*$text"; do
+    until e2e_row_e "$row" | sed "s/${esc}\[39m//g" | grep -qE "[[;]41m(${esc}\[[0-9;]*m| )*$text"; do
         i=$((i + 1))
         [ $i -le $limit ] || e2e_fail "'$text' on row $row never came under the bar: $(e2e_row_e "$row" | cat -v)"
         sleep 0.02

@@ -1,13 +1,13 @@
 # The mouse: SGR reports reach the driver as buttons and screen cells, the pointer is
 # drawn over its cell (attribute XOR 77: black on cyan shows light grey on red) without
-# changing the cell, positions are relative to the screen wherever it stands, and
+# changing the cell once the terminal has said where the mouse is, positions are relative to the screen wherever it stands, and
 # mouse reporting is off again after the program.
 . "$(dirname "$0")/lib.sh"
 probe="$2"
 
 e2e_start -- "$probe"
 e2e_wait_for "mouse=yes buttons=0 cell=41,13 "
-e2e_expect_style 41 13 "fg=37 bg=41"   # the pointer starts in the middle
+e2e_expect_style 41 13 "fg=30 bg=46"   # the driver's pointer starts in the middle, not yet drawn
 
 # SGR button  column row  press/release  ->  buttons held, cell
 cases="
@@ -63,10 +63,27 @@ while read -r column row cell; do
     e2e_mouse 35 "$column" "$row" M
     e2e_wait_for "buttons=0 cell=$cell " 5
 done <<< "$cases"
+e2e_expect_style 50 8 "fg=97 bg=44"    # the mouse above the screen: no pointer at its edge
+e2e_mouse 35 60 20 M
+e2e_wait_for "buttons=0 cell=50,13 " 5
+e2e_expect_style 60 20 "fg=37 bg=41"   # back on the screen, the pointer with it
 e2e_keys Escape
 e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored
 e2e_note "positions relative to the centred screen, clamped at its edges"
+
+# A type the reader knows only by its terminfo entry, which names the SGR mouse: mlterm.
+e2e_start -t mlterm -- "$probe"
+e2e_wait_for "mouse=yes"
+[ "$(e2e_flag mouse_sgr_flag)" = 1 ] || e2e_fail "SGR mouse reports not asked for under TERM=mlterm"
+e2e_mouse 0 7 3 M
+e2e_wait_for "buttons=1 cell=7,3 " 5
+e2e_mouse 0 7 3 m
+e2e_wait_for "buttons=0 cell=7,3 " 5
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_assert_restored
+e2e_note "TERM=mlterm has the mouse, from its terminfo entry"
 
 # A terminal type without mouse reports: no mouse, and the modes are never set.
 e2e_start -t linux -- "$probe"

@@ -16,8 +16,16 @@ using host::terminal::Frame;
 class TerminalFrame : public HostFixture {
 protected:
     TerminalFrame() { withMouse = true; }
+    void SetUp() override {
+        HostFixture::SetUp();
+        host::terminal::resetPointerReports();
+    }
     Frame frame;
 };
+
+bool pointerDrawn(const Frame& frame) {
+    return !std::equal(std::begin(frame.cells), std::end(frame.cells), host::video::cells);
+}
 
 TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
     struct Masks { uint16_t screen, cursor; host::Cell shown; };
@@ -32,6 +40,7 @@ TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
     ASSERT_TRUE(host::mouse::resetDriver());
     host::mouse::setPosition(9 * 8, 4 * 8);
     host::mouse::show();
+    host::terminal::notePointerReport(host::terminal::layoutFor(80, 25), 10, 5);
     for (const Masks& masks : cases) {
         host::mouse::setTextCursor(masks.screen, masks.cursor);
         host::terminal::composeFrame(frame);
@@ -42,6 +51,75 @@ TEST_F(TerminalFrame, PointerIsDrawnByItsMasksAndNeverStored) {
     host::mouse::hide();
     host::terminal::composeFrame(frame);
     EXPECT_TRUE(std::equal(std::begin(frame.cells), std::end(frame.cells), host::video::cells));
+}
+
+// The terminal draws a pointer of its own: ours joins it only on the cell where the
+// terminal reported the mouse, never at the driver's starting place in the middle of
+// the screen, nor where the program or the driver's limits put it instead.
+TEST_F(TerminalFrame, PointerOnlyWhereTheTerminalReportedTheMouse) {
+    struct Step {
+        const char* what;
+        int columns, rows, column, row;  // a report from the terminal (column 0: none)
+        int movedTo;                     // then the program moves the pointer (-1: no)
+        int drawnAt;                     // the screen cell drawn inverted, or -1
+    };
+    const Step steps[] = {
+        {"before any report", 80, 25, 0, 0, -1, -1},
+        {"the screen's first cell", 80, 25, 1, 1, -1, 0},
+        {"its last cell", 80, 25, 80, 25, -1, 1999},
+        {"moved by the program", 80, 25, 0, 0, 5 * 80 + 7, -1},
+        {"reported again", 80, 25, 8, 6, -1, 5 * 80 + 7},
+        {"left of the centred screen", 100, 31, 10, 3, -1, -1},
+        {"its first cell there", 100, 31, 11, 4, -1, 0},
+        {"right of it", 100, 31, 91, 10, -1, -1},
+        {"below it", 100, 31, 50, 29, -1, -1},
+        {"its last cell there", 100, 31, 90, 28, -1, 1999},
+        {"too small: no screen", 60, 20, 10, 5, -1, -1},
+    };
+    ASSERT_TRUE(host::mouse::resetDriver());
+    host::mouse::show();
+    for (const Step& step : steps) {
+        if (step.column > 0) {
+            const auto layout = host::terminal::layoutFor(step.columns, step.rows);
+            int x = 0, y = 0;
+            host::terminal::notePointerReport(layout, step.column, step.row);
+            host::terminal::mousePixels(layout, step.column, step.row, x, y);
+            host::mouse::report(0, x, y);
+            host::mouse::deliver();
+        }
+        if (step.movedTo >= 0) host::mouse::setPosition(step.movedTo % 80 * 8, step.movedTo / 80 * 8);
+        host::terminal::composeFrame(frame);
+        int drawnAt = -1;
+        for (int cell = 0; cell < host::SCREEN_CELLS; ++cell) {
+            if (!(frame.cells[cell] == host::video::cells[cell])) drawnAt = cell;
+        }
+        EXPECT_EQ(drawnAt, step.drawnAt) << step.what;
+    }
+}
+
+// A terminal's pointer is not held inside the list's window: ours stands where the
+// terminal reported the mouse, inside the window or beside it.
+TEST_F(TerminalFrame, PointerBesideTheListStandsWhereTheMouseIs) {
+    ASSERT_TRUE(host::mouse::resetDriver());
+    host::mouse::setHorizontalLimits(24 * 8, 55 * 8);
+    host::mouse::setVerticalLimits(5 * 8, 19 * 8);
+    host::mouse::show();
+    const auto layout = host::terminal::layoutFor(80, 25);
+    struct Report { int column, row; };
+    const Report reports[] = {{30, 10}, {10, 10}, {30, 23}, {56, 20}};
+    for (const Report& r : reports) {
+        int x = 0, y = 0;
+        host::terminal::notePointerReport(layout, r.column, r.row);
+        host::terminal::mousePixels(layout, r.column, r.row, x, y);
+        host::mouse::report(0, x, y);
+        host::mouse::deliver();
+        host::terminal::composeFrame(frame);
+        const int cell = (r.row - 1) * host::SCREEN_COLUMNS + r.column - 1;
+        EXPECT_FALSE(frame.cells[cell] == host::video::cells[cell]) << r.column << "," << r.row;
+    }
+    host::mouse::hide();
+    host::terminal::composeFrame(frame);
+    EXPECT_FALSE(pointerDrawn(frame)) << "hidden by the program";
 }
 
 TEST_F(TerminalFrame, CarriesCursorBlinkAndBorder) {

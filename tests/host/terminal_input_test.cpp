@@ -107,6 +107,27 @@ TEST_F(TerminalInput, APressAgainReachesTheDriverAsReleaseThenPress) {
     EXPECT_EQ(states, (std::vector<uint16_t>{2, 0, 2}));
 }
 
+// Our pointer stays hidden until the terminal's bytes say where its own pointer is.
+TEST_F(TerminalInput, TheFirstMotionReportBringsThePointer) {
+    host::terminal::resetPointerReports();
+    host::mouse::show();
+    host::terminal::Frame frame;
+    const int cell = 9 * host::SCREEN_COLUMNS + 29;  // screen cell 30,10
+    host::terminal::composeFrame(frame);
+    const host::Cell plain = frame.cells[cell];
+    const host::Cell centre = frame.cells[12 * host::SCREEN_COLUMNS + 40];
+    EXPECT_EQ(centre, host::video::cells[12 * host::SCREEN_COLUMNS + 40]) << "no pointer in the middle";
+
+    TtyInput tty(ends[0]);
+    send("\x1b[<35;30;10M");  // motion, no button
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    host::mouse::deliver();
+    host::terminal::composeFrame(frame);
+    EXPECT_NE(frame.cells[cell], plain);
+    EXPECT_EQ(frame.cells[cell].attr, plain.attr ^ 0x77);
+}
+
 // With the notice up there is no screen to click on, but a release must still come
 // through, or a button held when the terminal shrank would stay down for ever.
 TEST_F(TerminalInput, WithoutTheScreenOnlyReleasesPass) {
@@ -198,17 +219,41 @@ TEST_F(TerminalInput, IdleDoesNotWaitWhileReadInputIsStillToBeHandedOn) {
     EXPECT_EQ(tty.idleTimeoutMs(0), 0);
 }
 
+// The terminal's type and its terminfo entry together: a known name is enough; an
+// entry that names the mouse report or the SGR request is enough for any other type
+// but a console, whose mouse key belongs to a mouse daemon; GNU screen never.
 TEST(TerminalTypes, WhichReportTheMouse) {
-    struct Case { const char* type; bool mouse; };
+    struct Case { const char* type; bool kmous, xm, gnuScreen; bool mouse; };
     const Case cases[] = {
-        {"xterm-256color", true}, {"xterm", true}, {"tmux-256color", true},
-        {"screen-256color", true}, {"screen", true}, {"rxvt-unicode-256color", true},
-        {"st-256color", true}, {"linux", false}, {"vt100", false}, {"dumb", false},
-        {"", false}, {nullptr, false}, {"sterm", false},
+        {"xterm-256color", false, false, false, true},
+        {"xterm", true, true, false, true},
+        {"tmux-256color", true, false, false, true},
+        {"screen-256color", false, false, false, true},  // tmux with an old TERM
+        {"screen", true, false, false, true},
+        {"screen", true, false, true, false},            // inside GNU screen
+        {"screen.xterm-256color", true, true, true, false},
+        {"rxvt-unicode-256color", false, false, false, true},
+        {"st-256color", false, false, false, true},
+        {"st", false, false, false, true},
+        {"mlterm", true, true, false, true},             // by its entry alone
+        {"mlterm-256color", true, false, false, true},
+        {"Eterm", true, false, false, true},
+        {"terminology", true, true, false, true},
+        {"ms-terminal", false, true, false, true},
+        {"linux", true, false, false, false},            // a mouse key, but no reports
+        {"linux-16color", true, false, false, false},
+        {"hurd", true, false, false, false},
+        {"vt100", false, false, false, false},
+        {"dumb", false, false, false, false},
+        {"sterm", false, false, false, false},
+        {"", false, false, false, false},
+        {nullptr, true, true, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(host::terminal::terminalHasMouse(c.type), c.mouse)
-            << (c.type ? c.type : "(unset)");
+        const host::terminal::MouseFacts facts{c.type, c.kmous, c.xm, c.gnuScreen};
+        EXPECT_EQ(host::terminal::terminalHasMouse(facts), c.mouse)
+            << (c.type ? c.type : "(unset)") << " kmous " << c.kmous << " XM " << c.xm
+            << " screen " << c.gnuScreen;
     }
 }
 
