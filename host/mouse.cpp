@@ -142,6 +142,12 @@ int cursorCell() {
 uint16_t screenMask() { return maskScreen; }
 uint16_t cursorMask() { return maskCursor; }
 
+Cell pointerOver(Cell under) {
+    const uint16_t word = static_cast<uint16_t>(under.attr << 8 | under.ch);
+    const uint16_t shown = (word & screenMask()) ^ cursorMask();
+    return {static_cast<uint8_t>(shown & 0xFF), static_cast<uint8_t>(shown >> 8)};
+}
+
 void reset() {
     installed = false;
     shown = false;

@@ -12,6 +12,8 @@
 // the program decides what a press outside its mouse window means.
 #include <cstdint>
 
+#include "host/video.h"
+
 namespace host::mouse {
 
 constexpr int PIXELS_PER_CELL = 8;
@@ -50,6 +52,9 @@ bool cursorShown();
 int cursorCell();  // 0 to 1999
 uint16_t screenMask();
 uint16_t cursorMask();
+// The cell as the text pointer shows it over `under`: what the screen mask keeps,
+// flipped by the cursor mask. The cells themselves never hold the pointer.
+Cell pointerOver(Cell under);
 
 void reset();  // no mouse, nothing pending
 

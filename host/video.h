@@ -55,6 +55,12 @@ inline void put(int index, Cell cell) {
 }
 
 inline bool cursorHidden() { return (cursorStart & 0x20) != 0; }
+// A PC draws the cursor in its cell's foreground colour: on a cell whose foreground
+// and background are one colour it cannot be seen, and a frame must not show it.
+inline bool cursorShowsOn(uint8_t attribute) {
+    const int background = blink ? (attribute >> 4) & 0x07 : attribute >> 4;
+    return (attribute & 0x0F) != background;
+}
 
 }  // namespace video
 }  // namespace host

@@ -17,21 +17,15 @@ void composeFrame(Frame& frame) {
     std::memcpy(frame.cells, video::cells, sizeof frame.cells);
     if (mouse::cursorShown() && mouse::cursorCell() == reportedCell) {
         Cell& cell = frame.cells[std::clamp(mouse::cursorCell(), 0, SCREEN_CELLS - 1)];
-        const uint16_t word = static_cast<uint16_t>(cell.attr << 8 | cell.ch);
-        const uint16_t shown = (word & mouse::screenMask()) ^ mouse::cursorMask();
-        cell.ch = static_cast<uint8_t>(shown & 0xFF);
-        cell.attr = static_cast<uint8_t>(shown >> 8);
+        cell = mouse::pointerOver(cell);
     }
     frame.cursor = cursorLookOf(video::cursorColumn, video::cursorRow, video::cursorStart,
                                 video::cursorEnd, video::facts.mode == 7);
     frame.blink = video::blink;
     frame.border = video::border & 15;
-    // A PC draws the cursor in its cell's foreground colour: on a cell whose foreground
-    // and background are one colour it cannot be seen, and a terminal must not show it.
     if (frame.cursor.visible) {
         const uint8_t attr = video::cells[frame.cursor.row * SCREEN_COLUMNS + frame.cursor.column].attr;
-        const int background = frame.blink ? (attr >> 4) & 7 : attr >> 4;
-        if ((attr & 15) == background) frame.cursor.visible = false;
+        frame.cursor.visible = video::cursorShowsOn(attr);
     }
 }
 

@@ -32,10 +32,9 @@ void compose(Frame& frame) {
     const bool pointer = mouse::cursorShown();
     if (pointer) {
         const int cell = std::clamp(mouse::cursorCell(), 0, SCREEN_CELLS - 1);
-        const uint16_t word = static_cast<uint16_t>(b[2 * cell + 1] << 8 | b[2 * cell]);
-        const uint16_t shown = (word & mouse::screenMask()) ^ mouse::cursorMask();
-        b[2 * cell] = static_cast<uint8_t>(shown & 0xFF);
-        b[2 * cell + 1] = static_cast<uint8_t>(shown >> 8);
+        const Cell shown = mouse::pointerOver(video::cells[cell]);
+        b[2 * cell] = shown.ch;
+        b[2 * cell + 1] = shown.attr;
     }
     uint8_t top = 0, bottom = 0;
     cursorLines(video::cursorStart, video::cursorEnd, video::facts.mode == 7, top, bottom);
@@ -44,11 +43,9 @@ void compose(Frame& frame) {
     b[CURSOR_ROW] = onScreen ? video::cursorRow : 0;
     b[CURSOR_TOP] = top;
     b[CURSOR_BOTTOM] = bottom;
-    // Drawn in the cell's foreground colour, a cursor on a cell of one colour cannot be
-    // seen; leaving it out spares the page its blinking.
+    // Leaving out a cursor that cannot be seen also spares the page its blinking.
     const uint8_t attribute = b[2 * (b[CURSOR_ROW] * SCREEN_COLUMNS + b[CURSOR_COLUMN]) + 1];
-    const int background = video::blink ? (attribute >> 4) & 0x07 : attribute >> 4;
-    const bool visible = (attribute & 0x0F) != background;
+    const bool visible = video::cursorShowsOn(attribute);
     b[CURSOR_SHOWN] = onScreen && !video::cursorHidden() && top <= bottom && visible;
     b[BORDER] = video::border & 0x0F;
     b[BLINK] = video::blink;
