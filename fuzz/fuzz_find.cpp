@@ -6,7 +6,6 @@
 //
 // Input layout: byte 0 is the word's length, the word follows; the rest is the body
 // of QEX-1.TXT, and QEX-2.TXT holds it twice over.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/scratch_folder.h"
 #include "app/archive_scan.h"
 #include "app/find.h"
 #include "app/find_viewer.h"
@@ -30,17 +30,7 @@
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-char folder[] = "/tmp/quillory-fuzz-find-XXXXXX";
-
-void removeFolder() {
-    unlink("QEX-1.TXT");
-    unlink("QEX-2.TXT");
-    rmdir(folder);
-}
+void check(bool condition) { fuzz::trapUnless(condition); }
 
 void startOnce() {
     static bool started = false;
@@ -48,9 +38,7 @@ void startOnce() {
     started = true;
     static host::scripted::ScriptedHost machine;
     host::setBackend(&machine);
-    check(mkdtemp(folder) != nullptr);
-    check(chdir(folder) == 0);
-    std::atexit(removeFolder);
+    fuzz::enterScratchFolder("fuzz-find");
 }
 
 size_t naive(std::string_view word, std::string_view text) {

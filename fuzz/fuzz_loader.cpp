@@ -5,7 +5,6 @@
 // Input layout: byte 0 repeats the body (1 to 256 times, so the store's limit of
 // 10000 lines is in reach); byte 1 sets the heap's room beyond the title tables, in
 // steps of 256 bytes (255: the full heap); the rest is the body of QEX-1.TXT.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "app/issues.h"
 #include "app/state.h"
 #include "host/heap.h"
@@ -28,18 +28,9 @@
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
+void check(bool condition) { fuzz::trapUnless(condition); }
 
 constexpr size_t TABLEBYTES = sizeof(app::TITLETYPE) + sizeof(app::TITLEINDEXTYPE) + sizeof(app::TITLEPROMPTTYPE);
-
-char folder[] = "/tmp/quillory-fuzz-loader-XXXXXX";
-
-void removeFolder() {
-    unlink("QEX-1.TXT");
-    rmdir(folder);
-}
 
 void startOnce() {
     static bool started = false;
@@ -47,9 +38,7 @@ void startOnce() {
     started = true;
     static host::scripted::ScriptedHost machine;
     host::setBackend(&machine);
-    check(mkdtemp(folder) != nullptr);
-    check(chdir(folder) == 0);
-    std::atexit(removeFolder);
+    fuzz::enterScratchFolder("fuzz-loader");
     host::video::reset(host::COLOUR_DISPLAY);
     screen::resetTextScreen();
     screen::startTextScreen();
