@@ -22,6 +22,7 @@
 #include "app/archive_scan.h"
 #include "app/find_viewer.h"
 #include "app/state.h"
+#include "bench/scratch_folder.h"
 #include "host/files.h"
 #include "host/heap.h"
 #include "util/heap_strings.h"
@@ -64,21 +65,14 @@ std::string issueText(int issue) {
 class IssueFolder {
 public:
     IssueFolder() {
-        char pattern[] = "/tmp/quillory-find-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        path_ = pattern;
         for (int issue = 1; issue <= ISSUES; ++issue) {
-            std::ofstream(path_ / ("QEX-" + std::to_string(issue) + ".TXT"), std::ios::binary) << issueText(issue);
+            std::ofstream(scratch_.path() / ("QEX-" + std::to_string(issue) + ".TXT"), std::ios::binary)
+                << issueText(issue);
         }
-        std::filesystem::current_path(path_);
-    }
-    ~IssueFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
 
 private:
-    std::filesystem::path path_;
+    ScratchFolder scratch_{"find-bench"};
 };
 
 IssueFolder& folder() {

@@ -4,7 +4,6 @@
 // (sparse) after those lines: the loader stops at the store's limit, so it must cost
 // no more than the file without the tail.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/issues.h"
+#include "bench/scratch_folder.h"
 #include "app/state.h"
 #include "host/heap.h"
 #include "host/scripted/scripted_host.h"
@@ -46,22 +46,14 @@ std::string largestIssue() {
 class IssueFolder {
 public:
     IssueFolder() {
-        char pattern[] = "/tmp/quillory-load-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        path_ = pattern;
         const std::string bytes = largestIssue();
-        std::ofstream(path_ / "QEX-1.TXT", std::ios::binary) << bytes;
-        std::ofstream(path_ / "QEX-2.TXT", std::ios::binary) << bytes;
-        std::filesystem::resize_file(path_ / "QEX-2.TXT", bytes.size() + GIGABYTE);
-        std::filesystem::current_path(path_);
-    }
-    ~IssueFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::ofstream(scratch_.path() / "QEX-1.TXT", std::ios::binary) << bytes;
+        std::ofstream(scratch_.path() / "QEX-2.TXT", std::ios::binary) << bytes;
+        std::filesystem::resize_file(scratch_.path() / "QEX-2.TXT", bytes.size() + GIGABYTE);
     }
 
 private:
-    std::filesystem::path path_;
+    ScratchFolder scratch_{"load-bench"};
 };
 
 IssueFolder& folder() {
