@@ -35,12 +35,14 @@ E2E_TIMEOUT="${E2E_TIMEOUT:-10}"  # seconds, for every wait
 E2E_RC=""
 E2E_PID=""
 
+E2E_SHARED=""
 e2e_cleanup() {
     local n
     for ((n = 0; n <= E2E_SERVERS; n++)); do
         tmux -L "$E2E_SOCKET_BASE-$n" kill-server >/dev/null 2>&1
     done
     rm -rf "$E2E_TMP"
+    [ -z "$E2E_SHARED" ] || rm -rf "$E2E_SHARED"
 }
 trap e2e_cleanup EXIT
 
@@ -342,4 +344,20 @@ wait_state() {
         i=$((i + 1)); [ $i -le 250 ] || e2e_fail "the process never reached state $1"
         sleep 0.02
     done
+}
+
+# e2e_program_for RUNNER... -- PROGRAM: PROGRAM as the user of RUNNER (setpriv ...) can
+# run it, in E2E_PROGRAM. The checkout may lie where that user cannot reach (under
+# /root): then a copy in a folder open to everyone stands in for it.
+e2e_program_for() {
+    local -a runner=()
+    while [ "$1" != "--" ]; do runner+=("$1"); shift; done
+    E2E_PROGRAM="$2"
+    if [ ${#runner[@]} -gt 0 ] && ! "${runner[@]}" test -x "$E2E_PROGRAM" 2>/dev/null; then
+        [ -n "$E2E_SHARED" ] || E2E_SHARED="$(mktemp -d /tmp/quillory-shared.XXXXXX)"
+        chmod 755 "$E2E_SHARED"
+        cp "$2" "$E2E_SHARED/quillory"
+        chmod 755 "$E2E_SHARED/quillory"
+        E2E_PROGRAM="$E2E_SHARED/quillory"
+    fi
 }

@@ -92,18 +92,9 @@ while read -r kind code operation; do
     fi
     dir="$(e2e_workdir)"
     make_entry "$kind" "$dir"
-    program="$reader"
-    # The checkout may lie where the user nobody cannot reach (under /root): then a
-    # copy of the program in a folder open to everyone stands in for it.
-    # shellcheck disable=SC2086
-    if [ -n "$runner" ] && ! $runner test -x "$program" 2>/dev/null; then
-        shared="$(mktemp -d /tmp/quillory-shared.XXXXXX)"
-        trap 'rm -rf "$shared"; e2e_cleanup' EXIT
-        chmod 755 "$shared"
-        cp "$reader" "$shared/quillory"
-        chmod 755 "$shared/quillory"
-        program="$shared/quillory"
-    fi
+    # shellcheck disable=SC2086  # the runner is words on purpose
+    e2e_program_for $runner -- "$reader"
+    program="$E2E_PROGRAM"
     # shellcheck disable=SC2086  # the runner is words on purpose
     e2e_start -d "$dir" -- $runner "$program"
     e2e_wait_for "Press any key when ready"

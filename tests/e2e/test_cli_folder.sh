@@ -69,17 +69,11 @@ program="$reader"
 if [ "$(id -u)" = 0 ]; then
     id nobody >/dev/null 2>&1 || { e2e_note "unreadable folders: skipped, no user nobody"; e2e_pass; }
     runner=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
-    if ! "${runner[@]}" test -x "$program" 2>/dev/null; then
-        shared="$(mktemp -d /tmp/quillory-shared.XXXXXX)"
-        trap 'rm -rf "$shared"; e2e_cleanup' EXIT
-        chmod 755 "$shared"
-        cp "$reader" "$shared/quillory"
-        chmod 755 "$shared/quillory"
-        program="$shared/quillory"
-    fi
+    e2e_program_for "${runner[@]}" -- "$reader"
+    program="$E2E_PROGRAM"
 fi
 locked_base="$(mktemp -d /tmp/quillory-locked.XXXXXX)"
-trap 'rm -rf "${shared:-}" "$locked_base"; e2e_cleanup' EXIT
+trap 'rm -rf "$locked_base"; e2e_cleanup' EXIT
 chmod 755 "$locked_base"
 # mode  what is missing
 for mode in 000 311 644; do
