@@ -142,8 +142,18 @@ e2e_wait_file() {
     done
 }
 
-# Keys by tmux name (Escape, Up, C-NPage, F1, M-a, Enter, ...) or literal strings.
-e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+# Keys by tmux name (Escape, Up, C-NPage, F1, M-a, Enter, ...) or literal strings, one
+# at a time and E2E_KEY_GAP seconds apart: a held key repeats about 30 times a second,
+# and no hand sends two keys in one write.
+E2E_KEY_GAP="${E2E_KEY_GAP:-0.033}"
+e2e_keys() {
+    local key first=1
+    for key in "$@"; do
+        [ $first = 1 ] || sleep "$E2E_KEY_GAP"
+        first=0
+        e2e_tmux send-keys -t "$E2E_TARGET" "$key"
+    done
+}
 # A literal text, typed character by character.
 e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
 # Raw bytes given in hex: e2e_hex 1b 5b 41
