@@ -33,6 +33,7 @@ PALETTE=(000000 AA0000 00AA00 AA5500 0000AA AA00AA 00AAAA AAAAAA
          555555 FF5555 55FF55 FFFF55 5555FF FF55FF 55FFFF FFFFFF)
 
 fail() { echo "screenshot: $*" >&2; exit 1; }
+. "$(dirname "$0")/xvfb_lib.sh"
 
 install_missing() {
     local missing=() package
@@ -58,7 +59,6 @@ build_reader() {
 }
 
 SCRATCH=""
-XVFB_PID=""
 XTERM_PID=""
 cleanup() {
     [ -z "$XTERM_PID" ] || kill "$XTERM_PID" 2>/dev/null || true
@@ -66,20 +66,6 @@ cleanup() {
     [ -z "$SCRATCH" ] || rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
-
-# A display of its own: Xvfb picks a free number and writes it to a descriptor.
-start_display() {
-    exec 3> "$SCRATCH/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$SCRATCH/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    exec 3>&-
-    local i=0
-    until [ -s "$SCRATCH/display" ]; do
-        i=$((i + 1)); [ $i -le $((TIMEOUT * 20)) ] || fail "Xvfb did not start"
-        sleep 0.05
-    done
-    export DISPLAY=":$(head -1 "$SCRATCH/display")"
-}
 
 start_xterm() {
     local -a resources=(
@@ -162,7 +148,7 @@ mkdir -p "$OUT"
 SCRATCH="$(mktemp -d "${TMPDIR:-/tmp}/quillory-shots.XXXXXX")"
 mkdir "$SCRATCH/issues"
 cp "$ROOT"/examples/QEX-*.TXT "$SCRATCH/issues/"
-start_display
+start_display "$SCRATCH" 1024x768
 start_xterm
 
 # The blue band's first cell and the blank start of the prompt's row.

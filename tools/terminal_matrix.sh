@@ -42,6 +42,7 @@ ANSI_OF_PC=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
 BLACK=0 BLUE=1 CYAN=3 RED=4 BROWN=6 YELLOW=14
 
 fail() { echo "terminal_matrix: $*" >&2; exit 1; }
+. "$(dirname "$0")/xvfb_lib.sh"
 say() { echo "[$TERMINAL] $*"; }
 
 install_missing() {
@@ -58,7 +59,7 @@ install_missing() {
 
 # ---- one display and one terminal at a time -----------------------------------------
 
-XVFB_PID="" TERM_PID="" WORK=""
+TERM_PID="" WORK=""
 stop_terminal() {
     if [ -n "$TERM_PID" ]; then
         kill -- -"$TERM_PID" 2>/dev/null || kill "$TERM_PID" 2>/dev/null || true
@@ -76,19 +77,6 @@ cleanup() {
     [ -z "$WORK" ] || [ -n "${MATRIX_KEEP:-}" ] || rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-start_display() {
-    exec 3> "$RUN/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$RUN/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    exec 3>&-
-    local i=0
-    until [ -s "$RUN/display" ]; do
-        i=$((i + 1)); [ $i -le $((TIMEOUT * 20)) ] || fail "Xvfb did not start"
-        sleep 0.05
-    done
-    export DISPLAY=":$(head -1 "$RUN/display")"
-}
 
 # The command line that opens TERMINAL at 80x25 running the wrapper. Kitty and
 # alacritty draw with OpenGL, which Xvfb offers only through Mesa's software renderer.
@@ -392,7 +380,7 @@ run_terminal() {
     mkdir -p "$RUN/issues"
     cp "$ROOT"/examples/QEX-*.TXT "$RUN/issues/"
     KEYS_BAD=() MOUSE_GOOD=() MOUSE_BAD=()
-    start_display
+    start_display "$RUN" 1280x1024
     if ! start_terminal; then note_result exit "the terminal did not open"; return; fi
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
     if ! calibrate; then note_result exit "not 80x25"; return; fi
