@@ -86,7 +86,9 @@ void SHOWFINDMESSAGE(std::string_view text) {
     screen::WRITECENTER(14, screen::YELLOW, screen::BLACK, " Press any key/mouse button to continue ");
     while (!input::KEYPRESSED() && !input::MOUSEPRESSED()) {
     }
-    if (input::KEYPRESSED()) {
+    // Only a look that cannot wait: after a click whose release came in the same read,
+    // KEYPRESSED would sleep until the next input, long after the click was over.
+    if (input::keyWaiting()) {
         input::READKEYWORD();
     } else {
         AWAITBUTTONSUP();

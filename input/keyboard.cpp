@@ -37,6 +37,8 @@ void DELAY(uint16_t ms) {
     host::sleep(ms);
 }
 
+uint64_t NOWMS() { return host::now(); }
+
 void BREAKHANDLER() { CTRLBREAKFLAG = CHECKBREAK.load(); }
 
 void CHECKBREAKFLAG(void (*writeLine)(const char* text)) {

@@ -29,6 +29,7 @@ bool KEYPRESSED();       // a keystroke is waiting; takes nothing
 bool keyWaiting();
 uint16_t READKEYWORD();  // waits for the next keystroke and takes it
 void DELAY(uint16_t ms); // presents the screen, then waits; input stays where it is
+uint64_t NOWMS();        // the clock DELAY waits by, in milliseconds
 
 void BREAKHANDLER();
 // After each console write: a pending break ends the program ("^C", exit code 255).

@@ -73,14 +73,14 @@ void recordDriverPosition() {
     recordPosition(x, y);
 }
 
-// One more look at the buttons. Reports already queued are taken without waiting,
-// one button change each; idling would pump twice and could skip a held state.
-void awaitMouse() {
+}  // namespace
+
+// Reports already queued are taken without waiting, one button change each; idling
+// would pump twice and could skip a held state.
+void AWAITMOUSE() {
     if (host::mouse::reportsPending()) host::pump();
     else host::idle();
 }
-
-}  // namespace
 
 void INITIALIZEMOUSE() {
     MOUSECURSORON = false;
@@ -110,7 +110,7 @@ bool MOUSEPRESSED() { return MOUSEINSTALLED && MOUSEEVENTSON && MOUSESTATUS != N
 
 uint16_t MOUSEKEYWORD() {
     if (!MOUSEINSTALLED || !MOUSEEVENTSON) return NOKEY;
-    while (MOUSESTATUS == NOBUTTON) awaitMouse();
+    while (MOUSESTATUS == NOBUTTON) AWAITMOUSE();
     uint8_t seen = MOUSESTATUS;
     if (WAITFORBUTTONRELEASE) {
         // The answer is the biggest chord held before the buttons of the first one
@@ -121,7 +121,7 @@ uint16_t MOUSEKEYWORD() {
                 seen = now;
                 count = MOUSEBUTTONCOUNT[now];
             }
-            awaitMouse();
+            AWAITMOUSE();
         }
     }
     MOUSEKEYWORDX = MOUSELASTX;

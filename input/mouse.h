@@ -49,6 +49,9 @@ void MOUSEEVENTHANDLER(uint16_t conditions, uint16_t buttons, int x, int y);
 bool MOUSEPRESSED();
 uint16_t MOUSEKEYWORD();
 uint16_t READKEYORBUTTON();
+// One more look at the buttons and the pointer: a report already queued is taken at
+// once; otherwise it waits for input, which with a button held is at most a short poll.
+void AWAITMOUSE();
 void SHOWMOUSE();
 void HIDEMOUSE();
 void MOUSEWINDOW(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);

@@ -44,7 +44,7 @@ bool actOn(uint8_t command) {
         case PKSUP: case PKSDOWN: case PKSPGUP: case PKSPGDN: case PKSLEFT: case PKSRIGHT:
         case PKSHOME: case PKSEND: PICKRULES->move(command); return false;
         case PKSEXIT: case PKSSELECT: return true;
-        case PKSPROBE: mouseClick(); return PICKCMDNUM == PKSSELECT;
+        case PKSPROBE: mouseClick(); return false;
         case PKSUSER0: case PKSUSER1: case PKSUSER2: case PKSUSER3: return true;
         default: return false;  // PKSNONE, PKSHELP and anything unknown
     }
@@ -59,6 +59,10 @@ void runPasses() {
         showSearch();
         if (PICKUSERPTR != nullptr) PICKUSERPTR(static_cast<uint16_t>(LIST.C));
         if (PICKMOUSEENABLED) input::SHOWMOUSE();
+        if (pressPicks()) {
+            PICKCMDNUM = PKSSELECT;
+            return;
+        }
         readCommand();
     } while (!actOn(PICKCMDNUM));
 }

@@ -35,6 +35,11 @@ struct PICKLISTREC {
     int moreColumn = 0;
     // What the screen shows: the page's top item and the bar (0: nothing drawn yet).
     int drawnF = 0, drawnR = 0, drawnC = 0;
+    // A left press on an item whose end is still to come (0: none), and whether that
+    // item was under the bar when the press began.
+    int pressItem = 0;
+    bool pressOnBar = false;
+    uint64_t pressMs = 0;
 };
 
 // A layout's rules: movement, positioning, and the scroll bar's slider.
@@ -96,6 +101,9 @@ struct MOUSESAVE {
 MOUSESAVE prepareMouse();
 void updateSlider();
 void mouseClick();
+// The end of a press on an item, once the bar shows where it went: true when the
+// item is to be picked (a click on the bar, or a press held still for half a second).
+bool pressPicks();
 void restoreMouse(const MOUSESAVE& saved);
 
 }  // namespace pick

@@ -1,6 +1,8 @@
 // The list with a mouse: a scroll bar on the right frame column when not every item
 // fits (arrows at its ends, a slider between), the pointer kept inside the list, clicks
 // that move the bar or pick the item under it, and everything given back at the end.
+// A click on an item moves the bar there; a click on the bar (so also a double click)
+// or a press held still for half a second picks it.
 //
 // Screen positions are the pointer's window-relative cells plus the mouse window's
 // corner; they are taken whenever the mouse window may have changed. The pointer of
@@ -23,6 +25,8 @@ constexpr char UPMARK = '\x18';
 constexpr char DOWNMARK = '\x19';
 constexpr char SLIDER = '\xB2';
 constexpr uint16_t SLIDERPAUSEMS = 100;
+// Longer than any click people make, short enough to be the old press-and-hold pick.
+constexpr uint16_t HOLDTOPICKMS = 500;
 
 void writeFrameChar(char ch, int column, int row) {
     screen::FASTWRITE(std::string(1, ch), static_cast<uint8_t>(row), static_cast<uint8_t>(column),
@@ -61,23 +65,37 @@ void clickOnScrollBar(int row) {
     }
 }
 
-// A click on the list's cells: the current item is picked, another one gets the bar
-// (the page stays). The last column of a list three or more wide does not count.
-void clickOnItem(int column, int row) {
-    auto& l = LIST;
-    if (row < l.YL || row > l.YH || column < l.XL || l.itemWidth <= 0) return;
+// The item under a cell of the list, 0 for none. The last column of a list three or
+// more wide does not count.
+int itemAt(int column, int row) {
+    const auto& l = LIST;
+    if (row < l.YL || row > l.YH || column < l.XL || l.itemWidth <= 0) return 0;
     const int x = column - l.XL + 1, y = row - l.YL + 1;
-    if ((x - 1) % l.itemWidth > std::max(l.itemWidth - 2, 1)) return;
-    if ((x - 1) / l.itemWidth + 1 > std::max<int>(PICKMATRIX, 1) || y > l.h) return;
+    if ((x - 1) % l.itemWidth > std::max(l.itemWidth - 2, 1)) return 0;
+    if ((x - 1) / l.itemWidth + 1 > std::max<int>(PICKMATRIX, 1) || y > l.h) return 0;
     const int item = l.F + y - 1;
-    if (item > l.n) return;
-    if (item == l.C) {
-        PICKCMDNUM = PKSSELECT;
-        return;
-    }
+    return item <= l.n ? item : 0;
+}
+
+// A press on an item gives it the bar at once (the page stays); what else it does is
+// decided when it ends, so the same click does the same thing however long a hand
+// holds it.
+void pressOnItem(int column, int row) {
+    auto& l = LIST;
+    const int item = itemAt(column, row);
+    if (item == 0) return;
+    l.pressItem = item;
+    l.pressOnBar = item == l.C;
+    l.pressMs = input::NOWMS();
+    if (item == l.C) return;
     l.ITEMS(static_cast<uint16_t>(item));
-    l.R = y;
+    l.R = item - l.F + 1;
     l.C = item;
+}
+
+int pointerItem() {
+    if (!input::MOUSELASTINSIDE) return 0;
+    return itemAt(input::MOUSELASTX + input::MOUSEXLO, input::MOUSELASTY + input::MOUSEYLO);
 }
 
 }  // namespace
@@ -124,9 +142,10 @@ void updateSlider() {
         writeFrameChar(SLIDER, l.XH1, row);
         PREVSLID = static_cast<uint8_t>(row);
     }
-    // Paces a held button, about ten steps a second. Keys are never held back, and a
-    // list nobody touches waits for input instead of waking every pause.
-    if (input::MOUSEPRESSED() && !input::keyWaiting()) input::DELAY(SLIDERPAUSEMS);
+    // Paces a held button, about ten steps a second. Keys are never held back, a list
+    // nobody touches waits for input instead of waking every pause, and a press on an
+    // item is timed from when it came.
+    if (input::MOUSEPRESSED() && !input::keyWaiting() && LIST.pressItem == 0) input::DELAY(SLIDERPAUSEMS);
 }
 
 void mouseClick() {
@@ -134,7 +153,23 @@ void mouseClick() {
     const int column = input::MOUSEKEYWORDX + input::MOUSEXLO;
     const int row = input::MOUSEKEYWORDY + input::MOUSEYLO;
     if (LIST.scrollBar && column == LIST.XH1) clickOnScrollBar(row);
-    else clickOnItem(column, row);
+    else pressOnItem(column, row);
+}
+
+bool pressPicks() {
+    auto& l = LIST;
+    const int item = l.pressItem;
+    l.pressItem = 0;
+    if (item == 0) return false;
+    const uint64_t heldEnough = l.pressMs + HOLDTOPICKMS;
+    while ((input::MOUSESTATUS & input::LEFTBUTTON) != 0) {
+        // Moved off the item: no longer a click or a still hold; the held button goes
+        // on as the list's polls see it.
+        if (pointerItem() != item) return false;
+        if (input::NOWMS() >= heldEnough) return true;
+        input::AWAITMOUSE();
+    }
+    return l.pressOnBar && pointerItem() == item;
 }
 
 void restoreMouse(const MOUSESAVE& saved) {

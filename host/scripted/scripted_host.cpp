@@ -76,20 +76,20 @@ void ScriptedHost::idle() {
     // is not reading keys, that is as good as a script that has run out.
     const bool blocked = !script_.empty() && script_.front().kind == Kind::Key && keyboard::full();
     const bool exhausted = script_.empty() || blocked;
-    // The terminal's idle blocks until the next input unless something is due sooner
-    // (a report still to be handed on, a held button that the program polls): the
-    // clock goes straight to the next event. Once the script has run out it steps, so
-    // a last look that finds nothing still comes back before the run is cut off.
     int x = 0, y = 0;
     uint16_t buttons = 0;
     mouse::state(x, y, buttons);
-    const bool polling = exhausted || buttons != 0 || mouse::reportsPending();
+    const bool polling = buttons != 0 || mouse::reportsPending();
+    // The terminal's idle would block for ever here: no input is coming, no report is
+    // still to be handed on and no held button is being polled. A test whose program
+    // waits now would hang on a real terminal, so the run ends at once.
+    if (exhausted && !polling) throw ScriptExhausted{};
+    // Otherwise the clock goes straight to the next event, or steps while a held
+    // button is polled; a button held past the script's end is cut off in the end.
     uint64_t next = polling ? now_ + idleStepMs : script_.front().due;
     if (!exhausted) next = std::min(next, std::max(now_, script_.front().due));
     now_ = next;
-    if (exhausted && !mouse::reportsPending() && now_ > lastDue_ + idleLimitMs) {
-        throw ScriptExhausted{};
-    }
+    if (exhausted && now_ > lastDue_ + idleLimitMs) throw ScriptExhausted{};
     pump();
 }
 

@@ -19,17 +19,19 @@ struct ProgramEnded {
     std::string report;
 };
 
-// Thrown when the program keeps waiting although the script has nothing more to give.
+// Thrown when the program waits although the script has nothing more to give: at the
+// first idle with no event left, no report to hand on and no button held (where a
+// terminal would wait for ever), or once a button held past the script's end has
+// been polled for idleLimitMs.
 struct ScriptExhausted {};
 
 class ScriptedHost : public Backend {
 public:
-    // How long the program may idle after the last scripted event before the run is
+    // How long a button held past the last scripted event is polled before the run is
     // cut off with ScriptExhausted (virtual milliseconds).
     uint64_t idleLimitMs = 3000;
     // Virtual time that one idle lets pass while a mouse button is held (the program
-    // polls then) or after the script has run out; otherwise an idle lasts until the
-    // next scripted event is due.
+    // polls then); otherwise an idle lasts until the next scripted event is due.
     uint32_t idleStepMs = 5;
 
     // Script building. Each event is due `afterMs` after the one before it.

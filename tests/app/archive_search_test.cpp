@@ -273,7 +273,7 @@ TEST_F(ArchiveSearchWithMouse, TheRightButtonLeavesTheListButNotTheIssueMenu) {
 TEST_F(ArchiveSearchWithMouse, AClickPicksALineAndTheViewerTakesTheWholeScreen) {
     startReader();
     search("modem");
-    machine.click(20, 6, 1).wait(300).click(20, 6, 1);  // the bar to entry 3, then picked
+    machine.wait(300).click(20, 6, 1).wait(300).click(20, 6, 1);  // the bar to entry 3, then picked
 
     EXPECT_EQ(issueMenu(), STILL_WAITING);
 

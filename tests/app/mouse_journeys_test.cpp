@@ -89,9 +89,9 @@ TEST_F(MouseJourney, EachClickActsOnTheScreenItWasMadeOn) {
         {"right click in the article menu", {opening, openIssue1, right(350)}, Screen::IssueMenu, 6},
         {"long right click in the article menu", {opening, openIssue1, right(800)}, Screen::IssueMenu, 6},
         {"right click in the issue menu", {opening, right(400)}, Screen::Ended, 0},
-        // Held on issue 2 the press moves the bar and then picks it: the missing file.
-        {"held on a missing issue", {opening, left(ISSUECOLUMN, 7, 400)}, Screen::MissingFile, 0},
-        {"right click on the missing-file message", {opening, left(ISSUECOLUMN, 7, 400), right(350)},
+        // Held still on issue 2 the press moves the bar and then picks it: the missing file.
+        {"held on a missing issue", {opening, left(ISSUECOLUMN, 7, 600)}, Screen::MissingFile, 0},
+        {"right click on the missing-file message", {opening, left(ISSUECOLUMN, 7, 600), right(350)},
          Screen::IssueMenu, 7},
         // A right press whose release never comes: the next right press is a new one.
         {"right release lost in the viewer", {opening, openIssue1, openTitle1, right(0)}, Screen::ArticleMenu, 4},
@@ -110,6 +110,46 @@ TEST_F(MouseJourney, EachClickActsOnTheScreenItWasMadeOn) {
             const int column = c.screen == Screen::IssueMenu ? 26 : 36;
             EXPECT_EQ(host::scripted::cellAt(column, c.issueBarRow).attr, 0x4F) << "the bar's row";
         }
+    }
+}
+
+// People's clicks last 0.05 to 0.4 s: each length does the same. Issue 2 is missing,
+// so opening it shows the message; title 2 opens the viewer.
+TEST_F(MouseJourney, AClickMeansOneThingWhateverItsLength) {
+    const Press opening = left(40, 23, 120);
+    const Press openIssue1 = left(ISSUECOLUMN, 6, 50);
+    struct Case {
+        std::vector<Press> before;
+        int column, firstRow;  // the list's column, the bar's row on entry
+        Screen list, barOpens, nextOpens;  // what opening the bar's entry or the next one shows
+    };
+    const Case menus[] = {
+        {{opening}, ISSUECOLUMN, 6, Screen::IssueMenu, Screen::ArticleMenu, Screen::MissingFile},
+        {{opening, openIssue1}, TITLECOLUMN, 4, Screen::ArticleMenu, Screen::Viewer, Screen::Viewer},
+    };
+    for (const Case& menu : menus) {
+        SCOPED_TRACE(nameOf(menu.list));
+        const int column = menu.column, barRow = menu.firstRow, nextRow = menu.firstRow + 1;
+        const int barColumn = menu.list == Screen::IssueMenu ? 26 : 36;
+        auto with = [&](std::vector<Press> presses) {
+            presses.insert(presses.begin(), menu.before.begin(), menu.before.end());
+            return journey(presses);
+        };
+        for (uint32_t holdMs : {50u, 120u, 200u, 400u}) {
+            SCOPED_TRACE(std::to_string(holdMs) + " ms click");
+            EXPECT_STREQ(nameOf(with({left(column, nextRow, holdMs)})), nameOf(menu.list)) << "another entry";
+            EXPECT_EQ(host::scripted::cellAt(barColumn, nextRow).attr, 0x4F) << "the bar moved there";
+            EXPECT_STREQ(nameOf(with({left(column, barRow, holdMs)})), nameOf(menu.barOpens)) << "the bar's entry";
+        }
+        Press second = left(column, nextRow, 80);
+        second.afterMs = 120;
+        EXPECT_STREQ(nameOf(with({left(column, nextRow, 80), second})), nameOf(menu.nextOpens)) << "a double click";
+        EXPECT_STREQ(nameOf(with({left(column, nextRow, 600)})), nameOf(menu.nextOpens)) << "a 0.6 s still hold";
+        // Held long, but not still: the bar follows the pointer, and nothing opens.
+        const std::vector<Press> drag = {{1, column, nextRow, 0}, {1, column, nextRow + 1, 0, 300},
+                                         {0, column, nextRow + 1, 0, 300}};
+        EXPECT_STREQ(nameOf(with(drag)), nameOf(menu.list)) << "moved while held";
+        EXPECT_EQ(host::scripted::cellAt(barColumn, nextRow + 1).attr, 0x4F) << "the bar followed";
     }
 }
 

@@ -1,6 +1,6 @@
 // The test machine's idle stands for the terminal's: it lasts until the next scripted
 // event when nothing is due sooner, steps while a held button is being polled, and
-// cuts the run off once the script has run out for long enough.
+// ends the run where the terminal's would wait for ever.
 #include <gtest/gtest.h>
 
 #include "support/host_fixture.h"
@@ -43,10 +43,29 @@ TEST_F(ScriptedIdle, StepsWhileAButtonIsHeld) {
     EXPECT_EQ(machine.nowMs(), 1100u);
 }
 
-TEST_F(ScriptedIdle, ARunThatWaitsForMoreThanTheScriptGivesIsCutOff) {
+// Where a terminal would block for ever, the run ends at the first such idle, so a
+// unit test cannot pass on a wait that outlives its event.
+TEST_F(ScriptedIdle, AWaitWithNothingToComeEndsTheRunAtOnce) {
     machine.key(0x1E61, 100);
     host::idle();
-    host::idle();  // a last look that finds nothing still comes back
+    EXPECT_THROW(host::idle(), host::scripted::ScriptExhausted);
+    EXPECT_EQ(machine.nowMs(), 100u) << "no clock stepping to let a last look come back";
+}
+
+TEST_F(ScriptedIdle, AReportStillToBeHandedOnIsNotAWaitForEver) {
+    // Press and release in one read: the release is still pending after the press.
+    machine.mouse(1, 10, 10).mouse(0, 10, 10);
+    host::idle();
+    ASSERT_EQ(buttons(), 1);
+    EXPECT_NO_THROW(host::idle());
+    EXPECT_EQ(buttons(), 0);
+    EXPECT_THROW(host::idle(), host::scripted::ScriptExhausted);
+}
+
+TEST_F(ScriptedIdle, AButtonHeldPastTheScriptIsPolledThenCutOff) {
+    machine.mouse(1, 10, 10, 100);
+    host::idle();
+    host::idle();
     EXPECT_EQ(machine.nowMs(), 100u + machine.idleStepMs);
     EXPECT_THROW(
         {

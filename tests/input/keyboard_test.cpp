@@ -14,7 +14,7 @@ TEST_F(KeyboardTest, KeyPressedNeverTakesTheKey) {
     EXPECT_TRUE(KEYPRESSED());
     EXPECT_TRUE(KEYPRESSED());
     EXPECT_EQ(READKEYWORD(), KEY_UP);
-    EXPECT_FALSE(KEYPRESSED());
+    EXPECT_FALSE(keyWaiting());
 }
 
 TEST_F(KeyboardTest, PollingWithKeyPressedLetsTimePassUntilTheKeyComes) {

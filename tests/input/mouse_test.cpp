@@ -81,7 +81,8 @@ TEST_F(MouseTest, WaitingForReleaseGivesTheBiggestChordHeld) {
 
 TEST_F(MouseTest, HeldButtonRepeatsWithoutWaitingForRelease) {
     WAITFORBUTTONRELEASE = false;
-    machine.mouse(1, 79, 24).mouse(0, 79, 24, 1000);
+    // The key after the release is the input the last look waits for.
+    machine.mouse(1, 79, 24).mouse(0, 79, 24, 1000).key(KEY_ESC, 100);
     std::vector<uint16_t> words;
     while (words.empty() || MOUSEPRESSED()) {
         KEYPRESSED();
@@ -150,10 +151,13 @@ TEST_F(MouseTest, ButtonHeldWhenAScreenStartsCountsOnlyAfterItsRelease) {
         EXPECT_FALSE(MOUSEPRESSED());
         for (const Report& r : c.after) machine.mouse(r.buttons, r.column, r.row, 30);
         std::vector<uint16_t> words;
-        for (int look = 0; look < 40; ++look) {
-            KEYPRESSED();
-            if (MOUSEPRESSED()) words.push_back(MOUSEKEYWORD());
-        }
+        // Looks until nothing more can come (a held button is polled a while first).
+        run([&] {
+            for (;;) {
+                KEYPRESSED();
+                if (MOUSEPRESSED()) words.push_back(MOUSEKEYWORD());
+            }
+        });
         EXPECT_EQ(MOUSEPRESSED(), c.pressedAtEnd);
         if (c.word == 0) {
             EXPECT_TRUE(words.empty());
