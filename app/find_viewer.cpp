@@ -2,9 +2,10 @@
 // it, going back) and takes each line once, whole: the next search starts again from
 // the line then at the top, so a line is found once however often the word is in it.
 //
-// State: the mark is the line and cells of the last match, drawn over every page that
-// shows its line; the note is row 25 borrowed for one key (its cells kept to be put
-// back). A new viewer starts without either, unless a mark was set for it.
+// State: the mark is the line and cells of the last match; while there is one, every
+// match of the word on the page is marked. The note is row 25 borrowed for one key
+// (its cells kept to be put back). A new viewer starts without either, unless a mark
+// was set for it.
 #include "app/find_viewer.h"
 
 #include <array>
@@ -42,6 +43,7 @@ struct Mark {
 };
 Mark MARK;
 Mark ARMED;
+FINDPATTERN PATTERN;  // the word the marks show, while there is a mark
 
 std::array<uint8_t, 160> NOTEUNDER{};
 bool NOTESHOWN = false;
@@ -65,20 +67,44 @@ void showNote(std::string_view text) {
     } else {
         screen::PARTRESTORE(1, NOTEROW, 80, NOTEROW, NOTEUNDER.data());
     }
+    // The whole row: a note written over the middle of a longer help line would read
+    // as one sentence with both ends of the help.
     const uint8_t background = input::MOUSEINSTALLED ? screen::YELLOW : screen::LIGHTGREEN;
+    screen::CLEARTEXT(1, NOTEROW, 80, NOTEROW, screen::BLACK, background);
     screen::WRITECENTER(NOTEROW, screen::BLACK, background, text);
     NOTESHOWN = true;
     NOTEFRESH = true;
 }
 
-void drawMark(uint16_t first) {
-    if (MARK.line == 0 || MARK.line < first || MARK.line - first >= PAGEROWS) return;
-    if (MARK.column >= PAGEWIDTH) return;
-    const int last = std::min<int>(MARK.column + MARK.length, PAGEWIDTH) - 1;
+// The cells of a stored line from `column` on, as far as the page shows them.
+void markCells(uint8_t row, size_t column, size_t length, uint8_t attr) {
+    if (column >= PAGEWIDTH || length == 0) return;
+    const size_t last = std::min<size_t>(column + length, PAGEWIDTH) - 1;
+    screen::ATTRIB(static_cast<uint8_t>(PAGELEFT + column), row, static_cast<uint8_t>(PAGELEFT + last), row,
+                   attr & 0x0F, attr >> 4);
+}
+
+// Every match of the word on the page, as far as the page shows it, as less marks them.
+void drawMarks(uint16_t first) {
+    if (MARK.line == 0 || PATTERN.length == 0) return;
     const uint8_t bar = screen::MAPCOLOR(PICKCOLORS1[pick::SELECTATTR]);
-    const auto row = static_cast<uint8_t>(PAGETOP + (MARK.line - first));
-    screen::ATTRIB(static_cast<uint8_t>(PAGELEFT + MARK.column), row, static_cast<uint8_t>(PAGELEFT + last), row,
-                   bar & 0x0F, bar >> 4);
+    // A match that begins on the page's last column still shows its first cell.
+    const size_t seen = PAGEWIDTH - LEADING + PATTERN.length - 1;
+    for (uint16_t row = 0; row < PAGEROWS; ++row) {
+        const uint32_t line = uint32_t{first} + row;
+        if (line > TOTALLINES) break;
+        const std::string_view text = issueText(static_cast<uint16_t>(line)).substr(0, seen);
+        for (size_t from = 0; from < text.size();) {
+            const size_t at = FINDIN(PATTERN, text.substr(from));
+            if (at == NOTFOUND) break;
+            markCells(static_cast<uint8_t>(PAGETOP + row), LEADING + from + at, PATTERN.length, bar);
+            from += at + PATTERN.length;
+        }
+    }
+}
+
+std::string pastEdgeNote(size_t column) {
+    return " Found past the right edge of the page, at column " + std::to_string(column + 1) + " ";
 }
 
 uint16_t search(uint16_t first, uint16_t total, bool forward) {
@@ -91,8 +117,9 @@ uint16_t search(uint16_t first, uint16_t total, bool forward) {
         return first;
     }
     MARK = {line, static_cast<uint8_t>(column + LEADING), pattern.length};
+    PATTERN = pattern;
     if (MARK.column >= PAGEWIDTH) {
-        showNote(" Found past the right edge of the page, at column " + std::to_string(column + 1) + " ");
+        showNote(pastEdgeNote(column));
     } else if (wrapped) {
         showNote(forward ? " Passed the end: found from the start " : " Passed the start: found from the end ");
     }
@@ -151,10 +178,13 @@ void VIEWERFINDSTART() {
     ARMED = {};
     NOTESHOWN = false;
     NOTEFRESH = false;
+    PATTERN = MAKEFINDPATTERN(MARK.line != 0 ? FINDWORD : std::string());
+    // A line picked from the search's list says where its match is, as a search here would.
+    if (MARK.line != 0 && MARK.column >= PAGEWIDTH) showNote(pastEdgeNote(MARK.column - LEADING));
 }
 
 void VIEWERPAGEDRAWN(uint16_t first) {
-    drawMark(first);
+    drawMarks(first);
     if (!NOTESHOWN) return;
     if (NOTEFRESH) {
         NOTEFRESH = false;
@@ -180,6 +210,7 @@ void resetViewerFind() {
     FINDWORD.clear();
     MARK = {};
     ARMED = {};
+    PATTERN = {};
     NOTESHOWN = false;
     NOTEFRESH = false;
 }

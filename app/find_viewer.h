@@ -1,7 +1,7 @@
 #pragma once
 // Finding a word in the issue the viewer shows. The word is kept for the whole run,
-// so the next viewer finds it again with the same keys; the line found is marked in
-// the menus' bar colours while it is on the page.
+// so the next viewer finds it again with the same keys; once a match is found, every
+// match of the word on the page is marked in the menus' bar colours.
 //
 // The find moves have the viewer's move form: they take the first line and the line
 // count and give the new first line.
@@ -18,8 +18,7 @@ extern std::string FINDWORD;  // the word searched last; empty before the first 
 // without one it opens unmarked.
 void MARKFOUNDLINE(uint16_t line, uint8_t column, uint8_t length);
 void VIEWERFINDSTART();
-// After every page drawn: the mark, when its line is on the page, and a note on row
-// 25 kept for one key.
+// After every page drawn: the marks, and a note on row 25 kept for one key.
 void VIEWERPAGEDRAWN(uint16_t first);
 
 // The move for a viewer key, or nullptr for a key that is not a find key:

@@ -137,11 +137,23 @@ TEST_F(ArchiveSearch, PickingALineOpensItsIssueThereWithTheMark) {
     EXPECT_EQ(rowText(3, 3, 78), "  the MODEM again" + blanks(59));
     EXPECT_EQ(rowAttrs(3, 3, 78), rep(6, "1F") + rep(5, "4F") + rep(65, "1F"));
     EXPECT_EQ(rowText(4, 3, 78), "  and a last modem line" + blanks(53));
-    EXPECT_EQ(rowAttrs(4, 3, 78), rep(76, "1F")) << "only the line picked is marked";
+    EXPECT_EQ(rowAttrs(4, 3, 78), rep(13, "1F") + rep(5, "4F") + rep(58, "1F")) << "every match on the page";
 
     // The viewer's own search goes on with the word.
     machine.key('n');
     EXPECT_EQ(issueMenu(), STILL_WAITING);
+}
+
+TEST_F(ArchiveSearch, APickedLineWhoseMatchIsPastTheRightEdgeSaysWhere) {
+    writeFile("QEX-7.TXT", crlf({"Plain issue", std::string(247, '.') + "zebra"}));
+    startReader();
+    search("zebra");
+    machine.key(KEY_ENTER);
+
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+    EXPECT_EQ(rowText(1), util::CENTER("Quillory #7", 80));
+    EXPECT_NE(rowText(25).find(" Found past the right edge of the page, at column 248 "), std::string::npos);
 }
 
 TEST_F(ArchiveSearch, EscFromTheViewerComesBackToTheListOnTheLineViewed) {

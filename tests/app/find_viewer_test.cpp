@@ -69,6 +69,41 @@ protected:
     void findWord(const std::string& word) {
         machine.type("/").type(word).key(input::KEY_ENTER);
     }
+
+    // Each note takes the whole of row 25 in the help line's colours, and the next
+    // key brings the help line back whole.
+    void notesReplaceTheHelpLine(const std::string& help, const std::string& attr) {
+        // Centred as the screen's centred writes place a text: from column 40 - length / 2.
+        auto centred = [](const std::string& text) {
+            const int left = 40 - int(text.size() / 2) - 1;
+            return blanks(left) + text + blanks(80 - left - int(text.size()));
+        };
+        const std::string helpRow = centred(help);
+        const struct {
+            const char* note;
+            std::vector<uint16_t> lines;
+        } cases[] = {
+            {" Passed the end: found from the start ", {3}},
+            {" Found past the right edge of the page, at column 248 ", {}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.note);
+            storeLines(30, c.lines);
+            if (c.lines.empty()) {
+                util::DISPOSESTRING(app::S[5]);
+                app::S[5] = util::STRINGTOHEAP("  " + rep(247, ".") + "modem");
+            }
+            machine.key(input::KEY_PGDN);
+            findWord("modem");
+            EXPECT_EQ(view(1), STILL_WAITING);
+            EXPECT_EQ(rowText(25), centred(c.note));
+            EXPECT_EQ(rowAttrs(25), rep(80, attr));
+            machine.key(input::KEY_DOWN);
+            EXPECT_EQ(view(uint16_t(topLine())), STILL_WAITING);
+            EXPECT_EQ(rowText(25), helpRow);
+            EXPECT_EQ(rowAttrs(25), rep(80, attr));
+        }
+    }
 };
 
 TEST_F(ViewerFind, SlashOpensTheFindPromptAndItsFieldEdits) {
@@ -106,6 +141,14 @@ class ViewerFindWithMouse : public ViewerFind {
 protected:
     ViewerFindWithMouse() { withMouse = true; }
 };
+
+TEST_F(ViewerFind, ANoteReplacesTheWholeHelpLine) {
+    notesReplaceTheHelpLine(" Use keypad to scroll - Esc to exit ", "A0");
+}
+
+TEST_F(ViewerFindWithMouse, ANoteReplacesTheWholeHelpLineWithAMouseToo) {
+    notesReplaceTheHelpLine(" Use keypad/mouse points to scroll - Esc/right mouse button to exit ", "E0");
+}
 
 TEST_F(ViewerFindWithMouse, CancellingThePromptChangesNothing) {
     const struct {
@@ -252,6 +295,33 @@ TEST_F(ViewerFind, AMatchPastTheRightEdgeIsNamedOnTheHelpLine) {
     EXPECT_EQ(rowText(3, 3, 78), "  " + rep(74, "."));
     EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(0, 0));
     EXPECT_NE(rowText(25).find(" Found past the right edge of the page, at column 101 "), std::string::npos);
+}
+
+TEST_F(ViewerFind, EveryMatchOnThePageIsMarkedAndNGoesLineByLine) {
+    storeLines(30);
+    const std::pair<uint16_t, std::string> lines[] = {
+        {3, "  modem, Modem and MODEM"},
+        {6, "  a modemmodem pair"},
+        {9, "  " + rep(72, ".") + "modem"},  // cut by the page's right edge
+        {12, "  " + rep(80, ".") + "modem"},  // wholly past it
+    };
+    for (const auto& [line, text] : lines) {
+        util::DISPOSESTRING(app::S[line]);
+        app::S[line] = util::STRINGTOHEAP(text);
+    }
+    findWord("modem");
+    EXPECT_EQ(view(1), STILL_WAITING);
+    ASSERT_EQ(rowText(3, 3, 10), "  modem,");
+    EXPECT_EQ(rowAttrs(3, 2, 79), "1E" + rep(2, "1F") + rep(5, "4F") + rep(2, "1F") + rep(5, "4F") + rep(5, "1F") +
+                                      rep(5, "4F") + rep(52, "1F") + "1E");
+    EXPECT_EQ(rowAttrs(6, 2, 79), "1E" + rep(4, "1F") + rep(10, "4F") + rep(62, "1F") + "1E");
+    EXPECT_EQ(rowAttrs(9, 2, 79), rowWithMark(75, 76));
+    EXPECT_EQ(rowAttrs(12, 2, 79), rowWithMark(0, 0));
+    EXPECT_EQ(rowAttrs(4, 2, 79), rowWithMark(0, 0));
+
+    machine.key('n');
+    EXPECT_EQ(view(3), STILL_WAITING);
+    EXPECT_EQ(rowText(3, 3, 21), "  a modemmodem pair") << "n takes the next line, not the next match in a line";
 }
 
 TEST_F(ViewerFind, AMatchAtTheEdgeIsMarkedAsFarAsItShows) {
