@@ -62,7 +62,8 @@ bool scanLine(const FINDPATTERN& pattern, IssueScan& scan, uint16_t number, std:
 }
 
 // False when the scan is to stop.
-bool scanIssue(const FINDPATTERN& pattern, uint16_t issue, FOUNDTYPE& found, SCANRESULT& result) {
+bool scanIssue(const FINDPATTERN& pattern, uint16_t issue, FOUNDTYPE& found, SCANRESULT& result,
+               SCANPROGRESS progress) {
     const std::string name = "QEX-" + util::LONG2STR(issue) + ".TXT";
     if (!util::EXIST(name)) return true;
     host::files::TextFile file;
@@ -75,6 +76,10 @@ bool scanIssue(const FINDPATTERN& pattern, uint16_t issue, FOUNDTYPE& found, SCA
         ++number;
         if (file.readLine(line) != 0) break;
         if (!scanLine(pattern, scan, number, line, found, result)) return false;
+        if (progress != nullptr && number % SCANLOOKLINES == 0 && !progress(issue)) {
+            result.stopped = true;
+            return false;
+        }
     } while (!file.atEnd() && number < MAXLINES);
     return true;
 }
@@ -93,8 +98,11 @@ SCANRESULT SCANISSUES(const FINDPATTERN& pattern, FOUNDTYPE& found, SCANPROGRESS
     SCANRESULT result;
     if (pattern.length == 0) return result;
     for (uint16_t issue = 1; issue <= ISSUES; ++issue) {
-        if (progress != nullptr) progress(issue);
-        if (!scanIssue(pattern, issue, found, result)) break;
+        if (progress != nullptr && !progress(issue)) {
+            result.stopped = true;
+            break;
+        }
+        if (!scanIssue(pattern, issue, found, result, progress)) break;
     }
     return result;
 }

@@ -27,11 +27,14 @@ using FOUNDTYPE = util::Array1<FOUNDREC, MAXFOUND>;
 
 struct SCANRESULT {
     uint16_t count = 0;
-    bool more = false;  // a match was found past the table's last entry
+    bool more = false;     // a match was found past the table's last entry
+    bool stopped = false;  // the progress function asked to stop
 };
 
-// Called with each issue number, 1 to 22, before that issue is looked for.
-using SCANPROGRESS = void (*)(uint16_t issue);
+// Called with each issue number, 1 to 22, before that issue is looked for, and again
+// every SCANLOOKLINES lines while it is read; false stops the scan there.
+using SCANPROGRESS = bool (*)(uint16_t issue);
+constexpr uint16_t SCANLOOKLINES = 64;
 
 // Every issue file present, in issue order; a file that cannot be read as a plain
 // file is passed over, and a read error ends that file.

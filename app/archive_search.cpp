@@ -38,6 +38,8 @@ constexpr uint8_t LISTTOP = 3;
 constexpr uint8_t LISTBOTTOM = 21;
 constexpr uint8_t COUNTROW = 23;
 constexpr uint8_t PROGRESSROW = 14;
+constexpr uint64_t STOPLOOKMS = 30;  // a stop comes quicker than a person notices
+const char* const STOPHINT = " Esc to stop ";
 
 pick::KEYFUNC UNDERKEYS = nullptr;  // the key function the F3 key function reads from
 FOUNDTYPE* FOUND = nullptr;
@@ -120,7 +122,11 @@ void comeBack(const Surroundings& s) {
 
 // ---- Reading the issues ---------------------------------------------------------------
 
+uint16_t SHOWNISSUE = 0;   // the issue the progress line shows
+uint64_t NEXTLOOKMS = 0;  // inside an issue, input is looked at no oftener than this
+
 void showProgress(uint16_t issue) {
+    SHOWNISSUE = issue;
     screen::WRITECENTER(13, screen::WHITE, screen::RED, util::PAD("Searching Quillory #" + util::LONG2STR(issue), 22));
     std::string line(ISSUES, TOCOME);
     for (uint16_t done = 0; done + 1 < issue; ++done) line[done] = DONE;
@@ -129,9 +135,29 @@ void showProgress(uint16_t issue) {
     host::present();
 }
 
+// Esc or a right press since the last look. Other keys stay for the list, as typed
+// ahead; those typed before the Esc go with it.
+bool stopAsked() {
+    input::TAKEINPUT();
+    if (input::TAKEKEYSTHROUGH(input::KEY_ESC)) return true;
+    return input::MOUSEPRESSED() && (input::MOUSESTATUS & input::RIGHTBUTTON) != 0;
+}
+
+bool scanGoesOn(uint16_t issue) {
+    const uint64_t now = input::NOWMS();
+    if (issue == SHOWNISSUE && now < NEXTLOOKMS) return true;
+    NEXTLOOKMS = now + STOPLOOKMS;
+    if (issue != SHOWNISSUE) showProgress(issue);
+    return !stopAsked();
+}
+
 SCANRESULT scanWithProgress(const FINDPATTERN& pattern) {
     const bool opened = OPENFINDPOPUP(false, 20, 11, 60, 16);
-    const SCANRESULT result = SCANISSUES(pattern, *FOUND, showProgress);
+    screen::WRITECENTER(15, screen::YELLOW, screen::RED, STOPHINT);
+    // The press that ended the prompt is not a request to stop.
+    input::ignoreHeldButtons();
+    SHOWNISSUE = 0;
+    const SCANRESULT result = SCANISSUES(pattern, *FOUND, scanGoesOn);
     CLOSEFINDPOPUP(opened);
     return result;
 }
@@ -146,6 +172,10 @@ std::string foundItem(uint16_t item) {
 }
 
 std::string countLine(const SCANRESULT& result) {
+    if (result.stopped) {
+        return " Search stopped - " + util::LONG2STR(result.count) + (result.count == 1 ? " line" : " lines") +
+               " found so far ";
+    }
     if (result.more) return " The first " + util::LONG2STR(MAXFOUND) + " lines found - there are more ";
     return " " + util::LONG2STR(result.count) + (result.count == 1 ? " line found " : " lines found ");
 }
@@ -218,7 +248,9 @@ void findEverywhere(const std::string& word) {
     const FINDPATTERN pattern = MAKEFINDPATTERN(word);
     WORDLENGTH = pattern.length;
     const SCANRESULT result = scanWithProgress(pattern);
-    if (result.count == 0) {
+    if (result.count == 0 && result.stopped) {
+        // Stopped before anything was found: straight back to the issue menu.
+    } else if (result.count == 0) {
         SHOWFINDMESSAGE("\"" + word + "\" found in no issue");
     } else {
         offerLines(word, result);
@@ -250,6 +282,8 @@ void resetArchiveSearch() {
     FOUND = nullptr;
     FOUNDCOUNT = 0;
     WORDLENGTH = 0;
+    SHOWNISSUE = 0;
+    NEXTLOOKMS = 0;
 }
 
 }  // namespace app

@@ -37,6 +37,19 @@ void DELAY(uint16_t ms) {
     host::sleep(ms);
 }
 
+void TAKEINPUT() { host::pump(); }
+
+bool TAKEKEYSTHROUGH(uint16_t word) {
+    uint16_t keys[host::keyboard::CAPACITY];
+    int count = 0;
+    while (host::keyboard::waiting() && count < host::keyboard::CAPACITY) keys[count++] = host::keyboard::take();
+    int through = 0;
+    while (through < count && keys[through] != word) ++through;
+    // Taken out and put back in order: the buffer has room for what it held.
+    for (int k = through < count ? through + 1 : 0; k < count; ++k) host::keyboard::push(keys[k]);
+    return through < count;
+}
+
 uint64_t NOWMS() { return host::now(); }
 
 void BREAKHANDLER() { CTRLBREAKFLAG = CHECKBREAK.load(); }

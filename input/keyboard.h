@@ -28,6 +28,12 @@ bool KEYPRESSED();       // a keystroke is waiting; takes nothing
 // waits, so a look at it between two looks at the mouse changes nothing there.
 bool keyWaiting();
 uint16_t READKEYWORD();  // waits for the next keystroke and takes it
+// Takes in the input that has arrived, without waiting: for work that must notice a
+// key while it runs and has no time to idle.
+void TAKEINPUT();
+// When `word` is among the keys waiting, it and the keys before it are taken: true.
+// Otherwise the buffer stays as it was. Never waits.
+bool TAKEKEYSTHROUGH(uint16_t word);
 void DELAY(uint16_t ms); // presents the screen, then waits; input stays where it is
 uint64_t NOWMS();        // the clock DELAY waits by, in milliseconds
 

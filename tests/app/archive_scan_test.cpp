@@ -51,9 +51,38 @@ TEST_F(ArchiveScan, IssuesAreReadInOrderAndOnlyThosePresent) {
 TEST_F(ArchiveScan, TheProgressSeesEveryIssueNumber) {
     static std::vector<uint16_t> seen;
     seen.clear();
-    app::SCANISSUES(app::MAKEFINDPATTERN("x"), *found, [](uint16_t issue) { seen.push_back(issue); });
+    app::SCANISSUES(app::MAKEFINDPATTERN("x"), *found, [](uint16_t issue) {
+        if (seen.empty() || seen.back() != issue) seen.push_back(issue);
+        return true;
+    });
     ASSERT_EQ(seen.size(), 22u);
     for (uint16_t k = 1; k <= 22; ++k) EXPECT_EQ(seen[k - 1], k);
+}
+
+// Asked to stop, the scan ends where it is, with the lines found so far; it is asked
+// between issues and every few lines inside one.
+TEST_F(ArchiveScan, TheProgressCanStopTheScanInsideAnIssue) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 1000; ++n) lines.push_back(n % 10 == 0 ? "a modem" : "words");
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    writeFile("QEX-1.TXT", crlf({"one modem"}));
+    writeFile("QEX-2.TXT", bytes);
+    writeFile("QEX-3.TXT", crlf({"another modem"}));
+    static int looks;
+    looks = 0;
+    // Stops at the second look inside issue 2: after its first 128 lines.
+    const app::SCANRESULT result = app::SCANISSUES(app::MAKEFINDPATTERN("modem"), *found, [](uint16_t issue) {
+        return issue < 2 || ++looks < 3;
+    });
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.count, 1 + 128 / 10);
+    EXPECT_EQ((*found)[result.count].issue, 2);
+
+    const app::SCANRESULT before = app::SCANISSUES(app::MAKEFINDPATTERN("modem"), *found,
+                                                   [](uint16_t issue) { return issue < 3; });
+    EXPECT_TRUE(before.stopped);
+    EXPECT_EQ(before.count, 1 + 100) << "between issues: issue 3 is never read";
 }
 
 TEST_F(ArchiveScan, LinesAreTheLoadersLines) {

@@ -10,6 +10,8 @@
 
 #include "app/find_viewer.h"
 #include "app/menus.h"
+#include "host/keyboard.h"
+#include "host/mouse.h"
 #include "reader_fixture.h"
 #include "util/heap_strings.h"
 #include "util/strings.h"
@@ -64,7 +66,8 @@ protected:
 
     int issueMenu() { return run(app::QEXPICK); }
 
-    void search(const std::string& word) { machine.key(KEY_F3).type(word).key(KEY_ENTER); }
+    // The keys after it come once the reading is over: an Esc during it would stop it.
+    void search(const std::string& word) { machine.key(KEY_F3).type(word).key(KEY_ENTER).wait(1000); }
 
     // The list's entry row: the frame's sides around the entry, in the bar's colours or not.
     static void expectEntry(int row, const std::string& entry, bool bar) {
@@ -124,6 +127,59 @@ TEST_F(ArchiveSearch, TheProgressLineShowsWhileTheIssuesAreRead) {
     EXPECT_EQ(progress.shown[0], "Searching Quillory #1 |" + rep(22, "░"));
     EXPECT_EQ(progress.shown[4], "Searching Quillory #5 |" + rep(4, "█") + rep(18, "░"));
     EXPECT_EQ(progress.shown[21], "Searching Quillory #22|" + rep(21, "█") + "░");
+}
+
+// A machine whose user stops the search when the progress line reaches an issue.
+class StoppingHost : public host::scripted::ScriptedHost {
+public:
+    std::string at;      // "Searching Quillory #N"
+    bool byRightButton = false;
+    void present() override {
+        if (!stopped && rowText(13).find(at) != std::string::npos) {
+            stopped = true;
+            if (byRightButton) host::mouse::report(input::RIGHTBUTTON, 40 * 8, 12 * 8);
+            else host::keyboard::push(KEY_ESC);
+        }
+        ScriptedHost::present();
+    }
+    bool stopped = false;
+};
+
+TEST_F(ArchiveSearchWithMouse, EscOrTheRightButtonStopsTheReading) {
+    const struct {
+        const char* what;
+        const char* at;
+        bool right;
+        bool listed;  // the lines of issue 1 are listed; otherwise the issue menu is back
+    } cases[] = {
+        {"Esc after issue 1", "Searching Quillory #3 ", false, true},
+        {"the right button after issue 1", "Searching Quillory #3 ", true, true},
+        {"Esc before anything is found", "Searching Quillory #1 ", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        StoppingHost user;
+        user.at = c.at;
+        user.byRightButton = c.right;
+        host::setBackend(&user);
+        startReader();
+        user.key(KEY_F3).type("modem").key(KEY_ENTER);
+        user.mouse(0, 40, 12, 2000);  // the right button's release, long after
+
+        EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+        ASSERT_TRUE(user.stopped);
+        if (c.listed) {
+            EXPECT_EQ(rowText(1), util::CENTER("Lines that hold \"modem\"", 80));
+            EXPECT_NE(rowText(23).find(" Search stopped - 2 lines found so far "), std::string::npos) << rowText(23);
+            expectEntry(5, " Quillory #1 ─ Modems ─ A modem line.", false);
+        } else {
+            EXPECT_EQ(rowText(1), util::CENTER("Quillory Selection Menu", 80));
+            EXPECT_EQ(rowText(12).find("found in no issue"), std::string::npos) << "no message";
+        }
+        host::setBackend(&machine);
+    }
 }
 
 TEST_F(ArchiveSearch, PickingALineOpensItsIssueThereWithTheMark) {
@@ -197,7 +253,7 @@ TEST_F(ArchiveSearch, EscFromTheListGivesBackTheIssueMenuAsItWas) {
             for (char ch : journey.keys) {
                 switch (ch) {
                     case '3': machine.key(KEY_F3); break;
-                    case '\r': machine.key(KEY_ENTER); break;
+                    case '\r': machine.key(KEY_ENTER).wait(1000); break;  // after the reading
                     case 'e': machine.key(KEY_ESC); break;
                     case 'd': machine.key(KEY_DOWN); break;
                     default: machine.type(std::string(1, ch));
