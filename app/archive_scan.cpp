@@ -17,8 +17,6 @@ constexpr size_t CONTEXT = 10;    // characters shown before a match that needs 
 const char* const SEPARATOR = " \xC4 ";
 const char* const CUTMARK = "...";
 
-bool isTitle(std::string_view line) { return !line.empty() && (line[0] == '~' || line[0] == '^'); }
-
 std::string excerpt(std::string_view line, size_t column, size_t length, size_t room) {
     size_t start = 0;
     while (start < line.size() && static_cast<uint8_t>(line[start]) <= ' ') ++start;
@@ -41,10 +39,10 @@ struct IssueScan {
 // False when the table is full and one more line was found.
 bool scanLine(const FINDPATTERN& pattern, IssueScan& scan, uint16_t number, std::string_view line,
               FOUNDTYPE& found, SCANRESULT& result) {
-    if (number == 1) scan.indexed = line.size() >= 2 && line[0] == '<' && line[1] == '>';
-    if (scan.indexed && isTitle(line) && scan.titles < MAXTITLES) {
+    if (number == 1) scan.indexed = ISINDEXLINE(line);
+    if (scan.indexed && ISTITLELINE(line) && scan.titles < MAXTITLES) {
         ++scan.titles;
-        scan.title = util::TRIM(line.substr(1));
+        scan.title = TITLETEXT(line);
     }
     line = line.substr(0, STOREDTEXT);
     const size_t at = FINDIN(pattern, line);
@@ -64,7 +62,7 @@ bool scanLine(const FINDPATTERN& pattern, IssueScan& scan, uint16_t number, std:
 // False when the scan is to stop.
 bool scanIssue(const FINDPATTERN& pattern, uint16_t issue, FOUNDTYPE& found, SCANRESULT& result,
                SCANPROGRESS progress) {
-    const std::string name = "QEX-" + util::LONG2STR(issue) + ".TXT";
+    const std::string name = ISSUEFILENAME(util::LONG2STR(issue));
     if (!util::EXIST(name)) return true;
     host::files::TextFile file;
     if (file.open(name) != 0) return true;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/find.h"
+#include "app/issue_format.h"
 #include "util/array1.h"
 #include "util/short_string.h"
 
@@ -14,9 +15,6 @@ namespace app {
 
 constexpr uint16_t MAXFOUND = 200;
 constexpr uint8_t FOUNDWIDTH = 76;  // an entry's width in the list
-// A line as the line store keeps it: two blanks and at most 253 of its characters.
-constexpr size_t STOREDTEXT = 253;
-
 struct FOUNDREC {
     uint8_t issue = 0;
     uint16_t line = 0;

@@ -97,13 +97,8 @@ void SHOWFINDMESSAGE(std::string_view text) {
 }
 
 bool OPENFINDPOPUP(bool grow, int left, int top, int right, int bottom) {
-    const uint8_t before = screen::WINDOWCOUNTER;
-    if (grow) {
-        screen::GROWMKWIN(left, top, right, bottom, screen::WHITE, screen::RED, DOUBLELINE);
-    } else {
-        screen::MKWIN(left, top, right, bottom, screen::WHITE, screen::RED, DOUBLELINE);
-    }
-    return screen::WINDOWCOUNTER > before;
+    const auto open = grow ? screen::GROWMKWIN : screen::MKWIN;
+    return open(left, top, right, bottom, screen::WHITE, screen::RED, DOUBLELINE);
 }
 
 void CLOSEFINDPOPUP(bool opened) {

@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "app/find_prompt.h"
+#include "app/issue_format.h"
 #include "app/menus.h"
 #include "app/state.h"
+#include "app/viewer_layout.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "screen/popups.h"
@@ -26,11 +28,7 @@ std::string FINDWORD;
 
 namespace {
 
-constexpr uint8_t PAGETOP = 3;
-constexpr uint16_t PAGEROWS = 21;
-constexpr uint8_t PAGELEFT = 3;
-constexpr uint8_t PAGEWIDTH = 76;
-constexpr size_t LEADING = 2;  // the blanks the line store puts before every line
+constexpr size_t LEADING = LEADINGBLANKS;
 constexpr uint8_t NOTEROW = 25;
 
 constexpr uint16_t KEY_F3 = 0x3D00;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/issue_format.h"
 #include "app/issues.h"
 #include "app/menus.h"
 #include "app/opening.h"
@@ -37,7 +38,7 @@ struct MessageLine {
 
 template <size_t N>
 void showMessage(int left, int top, int right, int bottom, const MessageLine (&lines)[N]) {
-    screen::GROWMKWIN(left, top, right, bottom, screen::WHITE, screen::RED, 2);
+    const bool opened = screen::GROWMKWIN(left, top, right, bottom, screen::WHITE, screen::RED, 2);
     for (const MessageLine& line : lines) {
         if (line.prompt) {
             screen::WRITECENTER(line.row, screen::YELLOW, screen::BLACK, line.text);
@@ -46,7 +47,7 @@ void showMessage(int left, int top, int right, int bottom, const MessageLine (&l
         }
     }
     continueWaitWithPause();
-    screen::RMWIN();
+    if (opened) screen::RMWIN();
 }
 
 std::string homeBoard() { return std::string(BBSNAME) + ", at " + BBSNUMBER + " HST."; }
@@ -60,10 +61,6 @@ void readFirstLine(const std::string& name) {
     checked(FILEVAR.open(name), "open", name);
     checked(FILEVAR.readLine(INPUT), "read", name);
     checked(FILEVAR.close(), "close", name);
-}
-
-bool isIndexed(const std::string& firstLine) {
-    return firstLine.size() >= 2 && firstLine[0] == '<' && firstLine[1] == '>';
 }
 
 void readWhole() {
@@ -147,7 +144,7 @@ void issueLoop() {
             continue;
         }
         readFirstLine(name);
-        if (isIndexed(INPUT)) {
+        if (ISINDEXLINE(INPUT)) {
             readIndexed();
         } else {
             readUnindexed();

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/flow.h"
+#include "app/issue_format.h"
 #include "app/state.h"
 #include "host/machine.h"
 #include "input/keyboard.h"
@@ -28,25 +29,16 @@
 namespace app {
 namespace {
 
-using PopupOpener = void (*)(int, int, int, int, uint8_t, uint8_t, int);
+using PopupOpener = bool (*)(int, int, int, int, uint8_t, uint8_t, int);
 
 constexpr int DOUBLELINE = 2;
-
-// A popup that found no room to save the cells it covers is drawn all the same but
-// is not on the popup stack; it must not be removed then, or the removal would take
-// away a popup that belongs to somebody else.
-bool openPopup(PopupOpener open, int left, int top, int right, int bottom) {
-    const uint8_t before = screen::WINDOWCOUNTER;
-    open(left, top, right, bottom, screen::WHITE, screen::RED, DOUBLELINE);
-    return screen::WINDOWCOUNTER > before;
-}
 
 void closePopup(bool opened) {
     if (opened) screen::RMWIN();
 }
 
 bool openScanning(PopupOpener open) {
-    const bool opened = openPopup(open, 20, 12, 60, 16);
+    const bool opened = open(20, 12, 60, 16, screen::WHITE, screen::RED, DOUBLELINE);
     screen::WRITECENTER(14, screen::WHITE, screen::RED, "Scanning Quillory #" + FILETOREAD);
     return opened;
 }
@@ -60,7 +52,7 @@ void memoryStop(bool scanningOpen) {
     closePopup(scanningOpen);
     // With the heap this low the message cannot save what it covers: it stays on the
     // screen until the next screen is drawn over it.
-    const bool messageOpen = openPopup(screen::GROWMKWIN, 10, 10, 70, 16);
+    const bool messageOpen = screen::GROWMKWIN(10, 10, 70, 16, screen::WHITE, screen::RED, DOUBLELINE);
     screen::WRITECENTER(12, screen::WHITE, screen::RED, "Not enough main memory to load magazine!");
     screen::WRITECENTER(14, screen::YELLOW, screen::BLACK, " Press any key/mouse button to continue ");
     continueWait();
@@ -71,14 +63,12 @@ void memoryStop(bool scanningOpen) {
     NOTENOUGHMEMORY = true;
 }
 
-bool isTitle(std::string_view line) { return !line.empty() && (line[0] == '~' || line[0] == '^'); }
-
 // The line read last, when it is a title, becomes the next menu entry.
 void collectTitle() {
-    if (!isTitle(INPUT) || TOTALPICKS >= MAXTITLES) return;
+    if (!ISTITLELINE(INPUT) || TOTALPICKS >= MAXTITLES) return;
     ++TOTALPICKS;
     (*TITLEARRAYPROMPT)[TOTALPICKS] = INPUT[0];
-    INPUT = util::TRIM(std::string_view(INPUT).substr(1));
+    INPUT = TITLETEXT(INPUT);
     util::ShortString<58>& entry = (*TITLEARRAY)[TOTALPICKS];
     entry = " " + INPUT + " ";
     (*TITLEARRAYINDEX)[TOTALPICKS] = TOTALLINES;
@@ -96,8 +86,8 @@ bool readIssue(bool withTitles, bool scanningOpen) {
         }
         ++TOTALLINES;
         checked(FILEVAR.readLine(INPUT), "read");
-        stored.assign(2, ' ');
-        stored.append(INPUT, 0, util::MAX_STRING - 2);
+        stored.assign(LEADINGBLANKS, ' ');
+        stored.append(INPUT, 0, STOREDTEXT);
         S[TOTALLINES] = util::STRINGTOHEAP(stored);
         if (withTitles) collectTitle();
     } while (!FILEVAR.atEnd() && TOTALLINES < MAXLINES);

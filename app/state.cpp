@@ -2,6 +2,7 @@
 
 #include "app/archive_search.h"
 #include "app/find_viewer.h"
+#include "app/issue_format.h"
 
 namespace app {
 
@@ -22,7 +23,7 @@ std::string INPUT;
 std::string FILETOREAD;
 bool NOTENOUGHMEMORY = false;
 
-std::string issueFileName() { return "QEX-" + FILETOREAD + ".TXT"; }
+std::string issueFileName() { return ISSUEFILENAME(FILETOREAD); }
 
 void resetState() {
     resetViewerFind();

@@ -12,6 +12,7 @@
 
 #include "app/find_viewer.h"
 #include "app/state.h"
+#include "app/viewer_layout.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "screen/text.h"
@@ -21,10 +22,6 @@
 namespace app {
 namespace {
 
-constexpr uint8_t PAGETOP = 3;
-constexpr uint16_t PAGEROWS = 21;
-constexpr uint8_t PAGELEFT = 3;
-constexpr uint8_t PAGEWIDTH = 76;
 constexpr uint8_t ARROWCOLUMN = 79;
 constexpr uint8_t UPARROWROW = 2;
 constexpr uint8_t DOWNARROWROW = 24;

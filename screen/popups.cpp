@@ -45,18 +45,18 @@ void releaseImage(WINDOWIMAGE* record) {
     util::FREEMEMCHECK(block, sizeof(WINDOWIMAGE));
 }
 
-// All that opening does before it draws. The record is sizeof(WINDOWIMAGE) bytes,
-// the cell pointer being a machine pointer.
-void saveUnderPopup(int left, int top, int right, int bottom) {
+// All that opening does before it draws; true when the popup went on the stack. The
+// record is sizeof(WINDOWIMAGE) bytes, the cell pointer being a machine pointer.
+bool saveUnderPopup(int left, int top, int right, int bottom) {
     W_ERROR = W_DONE;
     if (WINDOWCOUNTER >= MAX_WINDOWS) {
         W_ERROR = W_TOO_MANY;
-        return;
+        return false;
     }
     void* record = nullptr;
     if (!util::GETMEMCHECK(record, sizeof(WINDOWIMAGE))) {
         W_ERROR = W_NO_MEMORY;
-        return;
+        return false;
     }
     WINDOWIMAGE image{};
     image.COORD[0] = uint8_t(left);
@@ -68,13 +68,14 @@ void saveUnderPopup(int left, int top, int right, int bottom) {
     if (bytes > 0 && !util::GETMEMCHECK(saved, bytes)) {
         util::FREEMEMCHECK(record, sizeof(WINDOWIMAGE));
         W_ERROR = W_NO_MEMORY;
-        return;
+        return false;
     }
     image.SCREENPTR = static_cast<uint8_t*>(saved);
     if (saved != nullptr) PARTSAVE(image.COORD[0], image.COORD[1], image.COORD[2], image.COORD[3], image.SCREENPTR);
     FINDCURSOR(image.CURSORX, image.CURSORY, image.SCANTOP, image.SCANBOT);
     heaprecord::store(record, image);
     WIN[++WINDOWCOUNTER] = static_cast<WINDOWIMAGE*>(record);
+    return true;
 }
 
 // The pause between growth frames. SPEED keeps its meaning as a switch: a pause
@@ -87,14 +88,16 @@ void pauseAfterFrame() {
 
 }  // namespace
 
-void MKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
-    saveUnderPopup(left, top, right, bottom);
+bool MKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
+    const bool pushed = saveUnderPopup(left, top, right, bottom);
     FBOX(left, top, right, bottom, foreground, background, style);
+    return pushed;
 }
 
-void GROWMKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
-    saveUnderPopup(left, top, right, bottom);
+bool GROWMKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
+    const bool pushed = saveUnderPopup(left, top, right, bottom);
     GROWFBOX(left, top, right, bottom, foreground, background, style);
+    return pushed;
 }
 
 void RMWIN() {

@@ -199,7 +199,7 @@ TEST_F(PopupTest, TheEleventhPopupIsDrawnButNotSaved) {
         ASSERT_EQ(screen::W_ERROR, 0);
     }
 
-    screen::MKWIN(12, 12, 25, 14, screen::YELLOW, screen::BLUE, 1);  // inside the tenth
+    EXPECT_FALSE(screen::MKWIN(12, 12, 25, 14, screen::YELLOW, screen::BLUE, 1));  // inside the tenth
     EXPECT_EQ(screen::W_ERROR, 2);
     EXPECT_EQ(screen::WINDOWCOUNTER, 10);
     EXPECT_EQ(rowText(12, 12, 14), "┌──");
@@ -237,11 +237,11 @@ TEST_F(PopupTest, AFailedSaveDrawsTheBoxAndLeavesTheStackAsItWas) {
         host::heap::reset(SMALL_POPUP + c.roomAfterFirst);
         screen::resetPopups();
         paintPattern();
-        screen::MKWIN(1, 1, 3, 3, screen::WHITE, screen::BLUE, 1);
+        ASSERT_TRUE(screen::MKWIN(1, 1, 3, 3, screen::WHITE, screen::BLUE, 1)) << "on the stack";
         ASSERT_EQ(screen::W_ERROR, 0);
         const size_t freeAfterFirst = host::heap::freeBytes();
 
-        screen::GROWMKWIN(20, 12, 60, 16, screen::WHITE, screen::RED, 2);
+        EXPECT_FALSE(screen::GROWMKWIN(20, 12, 60, 16, screen::WHITE, screen::RED, 2)) << "not on the stack";
         EXPECT_EQ(screen::W_ERROR, 3);
         EXPECT_EQ(screen::WINDOWCOUNTER, 1);
         EXPECT_EQ(host::heap::freeBytes(), freeAfterFirst) << "nothing kept of the failed popup";
