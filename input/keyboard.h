@@ -23,7 +23,10 @@ extern std::atomic<bool> CTRLBREAKFLAG;
 // Kept for its meaning: DELAY waits by the clock, so this is 1 after start.
 extern uint16_t ONEMS;
 
-bool KEYPRESSED();       // a keystroke is waiting; takes nothing
+// A keystroke is waiting; takes nothing. With no key and no mouse report waiting it
+// idles first: this is where the program waits for a person (ARCHITECTURE.md lists
+// its callers), so a screen calls it only while it has nothing else to act on.
+bool KEYPRESSED();
 // A key word is in the buffer now. Unlike KEYPRESSED it takes no input in and never
 // waits, so a look at it between two looks at the mouse changes nothing there.
 bool keyWaiting();
