@@ -87,8 +87,8 @@ e2e_wait_row 1 "$MENU_HEADER"
 reader_wait_bar 6 " Quillory #1"
 reader_still 0.4 1 6 25
 
-e2e_note "held on a missing issue, the click picks it; the message waits for a press of its own"
-reader_press 0 50 9 0.4
+e2e_note "held still 0.6 s on a missing issue, the press picks it; the message waits for a press of its own"
+reader_press 0 50 9 0.6
 e2e_wait_for "Quillory #4, file name QEX-4.TXT"
 reader_still 0.4 10 15
 reader_press 2 60 14 0.4

@@ -49,7 +49,7 @@ e2e_expect_background "$(column_of 3 "Modem")" 3 41
 e2e_note "the viewer's n goes on with the word"
 slow_keys n
 reader_wait_page 3 "      4. Nobody's modem is as fast as yours."
-e2e_wait_for " Passed the end: found from the start "
+e2e_wait_for " Passed the end: found from the start"
 
 e2e_note "Esc: back to the list, the bar on the line viewed"
 slow_keys Escape

@@ -45,10 +45,10 @@ e2e_expect_background "$(column_of 3 "Modem")" 3 41
 e2e_note "n again goes round past the end, and says so on row 25 until the next key"
 slow_keys n
 reader_wait_page 3 "      4. Nobody's modem is as fast as yours."
-e2e_wait_for " Passed the end: found from the start "
+e2e_wait_for " Passed the end: found from the start"
 slow_keys Down
 reader_wait_page 3 "      5. Capital letters are shouting."
-e2e_wait_gone " Passed the end: found from the start "
+e2e_wait_gone " Passed the end: found from the start"
 e2e_wait_for " Use keypad/mouse points to scroll - Esc/right mouse button to exit"
 e2e_expect_background "$column" 3 44
 
@@ -57,7 +57,7 @@ slow_keys N
 reader_wait_page 3 "      4. Nobody's modem is as fast as yours."
 slow_keys N
 reader_wait_page 3 '  ^ Review: "The Patient Modem" by H. L. Corwin'
-e2e_wait_for " Passed the start: found from the end "
+e2e_wait_for " Passed the start: found from the end"
 slow_keys S-F3
 reader_wait_page 3 "      4. Nobody's modem is as fast as yours."
 slow_keys F3
