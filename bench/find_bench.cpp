@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,12 +83,18 @@ IssueFolder& folder() {
 
 int64_t archiveBytes() { return int64_t(ISSUES) * LINES * (LINELENGTH + 2); }
 
+// As the reader's own progress function is asked: a look at the clock each time.
+bool goesOn(uint16_t) {
+    benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    return true;
+}
+
 void scan(benchmark::State& state, const char* word, uint16_t expected) {
     folder();
     auto found = std::make_unique<app::FOUNDTYPE>();
     const app::FINDPATTERN pattern = app::MAKEFINDPATTERN(word);
     for (auto _ : state) {
-        const app::SCANRESULT result = app::SCANISSUES(pattern, *found, nullptr);
+        const app::SCANRESULT result = app::SCANISSUES(pattern, *found, goesOn);
         if (result.count != expected || result.more) state.SkipWithError("the scan found another count");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * archiveBytes());
