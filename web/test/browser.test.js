@@ -201,12 +201,15 @@ test('the keyboard: Enter, Down, PgDn, Ctrl-PgDn and Esc, back to the closing sc
   await page.close();
 });
 
-test('the mouse: a click opens an entry, the wheel scrolls the viewer, no context menu', async () => {
+test('the mouse: a click moves the bar, a click on the bar opens, the wheel scrolls the viewer, no context menu', async () => {
   const page = await openReader();
   await press(page, 'Enter');
   await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
   const entryRow = (await rows(page)).findIndex((r) => r.includes('Upload Ratios Explained')) + 1;
   assert.ok(entryRow > 0);
+  await click(page, 30, entryRow);
+  await pause(300);
+  assert.ok(!(await rows(page))[2].includes('~ Upload Ratios Explained'), 'a click away from the bar only moves it');
   await click(page, 30, entryRow);
   await waitIdle(page, (q) => q.rowText(2).includes('~ Upload Ratios Explained'));
   const before = await rows(page);
