@@ -15,7 +15,6 @@
 #include "app/menus.h"
 #include "app/state.h"
 #include "app/viewer.h"
-#include "host/machine.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pick/pick_search.h"
@@ -131,13 +130,14 @@ void showProgress(uint16_t issue) {
     std::string line(ISSUES, TOCOME);
     for (uint16_t done = 0; done + 1 < issue; ++done) line[done] = DONE;
     screen::WRITECENTER(PROGRESSROW, screen::YELLOW, screen::RED, line);
-    // Nothing waits while the files are read, so the line is shown as it changes.
-    host::present();
 }
 
 // Esc or a right press since the last look. Other keys stay for the list, as typed
 // ahead; those typed before the Esc go with it.
 bool stopAsked() {
+    // The reading does not idle: a moment's pause shows the progress line and, in a
+    // browser, lets the page hand over its input at all. A millisecond every STOPLOOKMS.
+    input::DELAY(1);
     input::TAKEINPUT();
     if (input::TAKEKEYSTHROUGH(input::KEY_ESC)) return true;
     return input::MOUSEPRESSED() && (input::MOUSESTATUS & input::RIGHTBUTTON) != 0;
