@@ -127,4 +127,27 @@ TEST_F(KeyboardTest, BreakCheckWithoutABreakDoesNothing) {
     EXPECT_TRUE(KEYPRESSED());
 }
 
+// A search that looks for Esc while it runs takes it and what was typed before it,
+// and leaves a buffer without one as it was, for the screen that follows.
+TEST_F(KeyboardTest, TakingKeysThroughOneKeepsWhatFollowsIt) {
+    const struct {
+        std::vector<uint16_t> typed;
+        bool found;
+        std::vector<uint16_t> left;
+    } cases[] = {
+        {{'a', KEY_ESC, 'b'}, true, {'b'}},
+        {{KEY_ESC}, true, {}},
+        {{'a', 'b'}, false, {'a', 'b'}},
+        {{}, false, {}},
+    };
+    for (const auto& c : cases) {
+        host::keyboard::clear();
+        for (uint16_t key : c.typed) ASSERT_TRUE(host::keyboard::push(key));
+        EXPECT_EQ(TAKEKEYSTHROUGH(KEY_ESC), c.found);
+        std::vector<uint16_t> left;
+        while (keyWaiting()) left.push_back(host::keyboard::take());
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 }  // namespace
