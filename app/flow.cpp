@@ -6,6 +6,7 @@
 #include "app/issues.h"
 #include "app/menus.h"
 #include "app/opening.h"
+#include "app/places.h"
 #include "app/state.h"
 #include "app/viewer.h"
 #include "host/machine.h"
@@ -67,7 +68,7 @@ bool isIndexed(const std::string& firstLine) {
 }
 
 void readWhole() {
-    STARTLINE = 1;
+    STARTLINE = openLine(1);
     DISPLAYPICK();
     DISPOSELINES();
 }
@@ -89,6 +90,7 @@ void readIndexed() {
         fillWithPattern();
         TITLEPICK();
         if (STARTLINE == 0) break;
+        STARTLINE = openLine(STARTLINE);
         DISPLAYPICK();
     }
     DISPOSELINES();

@@ -2,6 +2,7 @@
 
 #include "app/archive_search.h"
 #include "app/find_viewer.h"
+#include "app/places.h"
 
 namespace app {
 
@@ -27,6 +28,7 @@ std::string issueFileName() { return "QEX-" + FILETOREAD + ".TXT"; }
 void resetState() {
     resetViewerFind();
     resetArchiveSearch();
+    resetPlaces();
     QEXARRAY = nullptr;
     TITLEARRAY = nullptr;
     TITLEARRAYINDEX = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/find_viewer.h"
+#include "app/places.h"
 #include "app/state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -95,6 +96,7 @@ void drawPage(uint16_t first) {
                         pageRow(uint32_t{first} + row));
     }
     VIEWERPAGEDRAWN(first);
+    tellViewer(first);
 }
 
 void drawFrame() {
@@ -146,6 +148,11 @@ const KeyMove& nextAcceptedKey() {
 }
 
 }  // namespace
+
+uint16_t walkedFirstLine(uint16_t first, uint16_t line) {
+    if (line <= first) return line >= 1 ? line : first;
+    return forward(first, TOTALLINES, static_cast<uint16_t>(line - first));
+}
 
 void DISPLAYPICK() {
     drawFrame();

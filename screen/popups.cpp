@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "host/machine.h"
+#include "host/page.h"
 #include "screen/heap_record.h"
 #include "screen/text.h"
 #include "screen/text_cells.h"
@@ -90,11 +91,13 @@ void pauseAfterFrame() {
 void MKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
     saveUnderPopup(left, top, right, bottom);
     FBOX(left, top, right, bottom, foreground, background, style);
+    host::page::tellPopup(left, top, right, bottom);
 }
 
 void GROWMKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
     saveUnderPopup(left, top, right, bottom);
     GROWFBOX(left, top, right, bottom, foreground, background, style);
+    host::page::tellPopup(left, top, right, bottom);
 }
 
 void RMWIN() {
