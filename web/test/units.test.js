@@ -25,8 +25,8 @@ test('browser keys become the PC key words', () => {
     ['Enter', 'Enter', '', 0x1C0D],
     ['Escape', 'Escape', '', 0x011B],
     ['Backspace', 'Backspace', '', 0x0E08],
-    ['Tab', 'Tab', '', 0x0F09],
-    ['Tab', 'Tab', 'shift', 0x0F00],
+    ['Tab', 'Tab', '', -1],             // no screen reads Tab: focus may leave the page
+    ['Tab', 'Tab', 'shift', -1],
     ['F1', 'F1', '', 0x3B00],
     ['F10', 'F10', 'alt', 0x7100],
     ['F11', 'F11', '', -1],             // the basic read never has them: the browser keeps them
@@ -74,6 +74,28 @@ test('browser keys become the PC key words', () => {
     const got = Keys.keyWord({ code, key, shiftKey: m.has('shift'), ctrlKey: m.has('ctrl'),
                                altKey: m.has('alt'), altGraph: m.has('altgraph') });
     assert.equal(hex(got), hex(word), `${modifiers} ${code} "${key}"`);
+  }
+});
+
+test("the browser's own keys are given back, their neighbours stay the reader's", () => {
+  const cases = [
+    // code, key, modifiers, given back to the browser
+    ['F5', 'F5', '', true], ['F5', 'F5', 'ctrl', true], ['F6', 'F6', '', true],
+    ['KeyL', 'l', 'ctrl', true], ['KeyD', 'd', 'alt', true], ['KeyF', 'f', 'ctrl', true],
+    ['KeyF', 'F', 'ctrl shift', true], ['KeyA', 'a', 'ctrl', true],
+    ['Minus', '-', 'ctrl', true], ['Equal', '=', 'ctrl', true], ['Equal', '+', 'ctrl shift', true],
+    ['Digit0', '0', 'ctrl', true], ['NumpadSubtract', '-', 'ctrl', true],
+    ['KeyC', 'c', 'ctrl selection', true],
+    ['KeyC', 'c', 'ctrl', false],       // without a selection Ctrl-C is the PC's, as before
+    ['F3', 'F3', '', false], ['F4', 'F4', '', false], ['KeyF', 'f', '', false],
+    ['KeyL', 'l', '', false], ['KeyD', 'd', 'alt shift', false], ['Minus', '-', '', false],
+    ['Digit0', '0', '', false], ['KeyW', 'w', 'ctrl', false],
+  ];
+  for (const [code, key, modifiers, released] of cases) {
+    const m = new Set(modifiers.split(' '));
+    const got = Keys.keyWord({ code, key, shiftKey: m.has('shift'), ctrlKey: m.has('ctrl'),
+                               altKey: m.has('alt'), selection: m.has('selection') });
+    assert.equal(got === -1, released, `${modifiers} ${code} "${key}" gave ${hex(got)}`);
   }
 });
 
