@@ -46,6 +46,7 @@ var QuilloryPlaces = (function () {
       this.at = -1;           // our position among them
       this.travelling = 0;    // screens still to come from keys given for Back or Forward
       this.goingBack = false; // a history.back() of our own is under way
+      this.leaving = null;    // the screen Back or Forward started from
     }
 
     place(place) {
@@ -55,6 +56,8 @@ var QuilloryPlaces = (function () {
         this.at = 0;
         this.screens = [screen];
         this.history.replaceState({ at: 0 }, '', url);
+      } else if (this.travelling > 0 && screen === this.leaving) {
+        // The screen being left drawing itself once more on its way out.
       } else if (screen === this.screens[this.at] || this.travelling > 0) {
         if (screen !== this.screens[this.at]) this.travelling--;
         this.screens[this.at] = screen;
@@ -80,6 +83,7 @@ var QuilloryPlaces = (function () {
     popped(state) {
       if (!state || typeof state.at !== 'number') return false;
       const steps = state.at - this.at;
+      this.leaving = this.screens[this.at];
       this.at = state.at;
       if (this.goingBack) {
         this.goingBack = false;
