@@ -106,6 +106,31 @@ test('a Shift-drag selects rows and copies them with their line breaks; the read
   await page.close();
 });
 
+test('on a touch screen a long press selects the word under the finger, and a tap is still a click', async () => {
+  const page = await open({ width: 800, height: 500, hasTouch: true, isMobile: true });
+  await press(page, 'Enter');
+  await waitIdle(page, articleMenu, 1);
+  const menu = await rows(page);
+  const [x, y] = await cellCentre(page, 30, 6);
+  await page.touchscreen.touchStart(x, y);
+  await pause(800);
+  await page.touchscreen.touchEnd();
+  await pause(100);
+  // The letters around the cell pressed (column 30 is index 29).
+  const word = menu[5].slice(0, 30).match(/\w*$/)[0] + menu[5].slice(30).match(/^\w*/)[0];
+  assert.ok(word.length > 1, `a word under the finger in "${menu[5]}"`);
+  assert.equal((await page.evaluate(() => String(getSelection()))).trim(), word);
+  assert.deepEqual(await rows(page), menu, 'the reader took no click');
+  // The next touch lets the selection go; the tap after it is the reader's click,
+  // which gives the entry the bar.
+  await page.touchscreen.tap(x, y);
+  assert.equal(await page.evaluate(() => String(getSelection())), '');
+  await pause(300);
+  await page.touchscreen.tap(x, y);
+  await waitIdle(page, (q) => q.attribute(27, 5) === 0x4F);   // beside the pointer's cell
+  await page.close();
+});
+
 test("the browser's find finds the screen's words; Tab and the browser's keys are left to it", async () => {
   const page = await open();
   await press(page, 'Enter');
