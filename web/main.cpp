@@ -1,7 +1,6 @@
 // The browser edition: the reader on the web host. The page passes its address's
-// place as --open; anything else the page never sends is ignored.
+// place as the one argument "--open=N[:LINE]"; anything else is ignored.
 #include <string_view>
-#include <vector>
 
 #include "app/command_line.h"
 #include "app/flow.h"
@@ -9,11 +8,8 @@
 #include "host/web/web_host.h"
 
 int main(int argc, char* argv[]) {
-    std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const app::CommandLine line = app::parseCommandLine(arguments);
-    if (line.action == app::CommandAction::Run) {
-        app::OPENISSUE = line.openIssue;
-        app::OPENLINE = line.openLine;
-    }
+    constexpr std::string_view OPEN = "--open=";
+    const std::string_view argument = argc > 1 ? argv[1] : "";
+    if (argument.starts_with(OPEN)) app::parseOpenPlace(argument.substr(OPEN.size()), app::OPENISSUE, app::OPENLINE);
     return host::web::run(app::QUILLORY);
 }

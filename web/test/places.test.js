@@ -135,3 +135,15 @@ test('a link opens its place after the opening screen, exactly as walking there'
   assert.deepEqual(await where(page), ['#issue=3', 'Quillory #3']);
   await page.close();
 });
+
+test('an address typed over the page opens its place afresh', async () => {
+  const page = await openReader(browser, `${origin}/index.html`);
+  await press(page, 'Home');
+  await waitIdle(page, issueMenu);
+  await Promise.all([page.waitForNavigation(), page.evaluate(() => { location.hash = '#issue=2'; })]);
+  await waitIdle(page, (q) => q.rowText(24).includes('Press any key when ready'));
+  await press(page, 'Space');
+  await waitIdle(page, articleMenu, 2);
+  assert.deepEqual(await where(page), ['#issue=2', 'Quillory #2']);
+  await page.close();
+});
