@@ -19,14 +19,15 @@ namespace {
 bool articleMenuOpen = false;  // the viewer was reached from an article menu
 uint16_t walkingTo = 0;        // the line the walk still has to reach, 0 for none
 
-// The article a user would open to read `line`: the last one starting at or before it.
+// The article a user would open to read `line`: the one starting nearest before it,
+// or the first when every article starts after it.
 uint16_t articleHolding(uint16_t line) {
-    uint16_t best = 1;
+    uint16_t best = 0;
     for (uint16_t item = 1; item <= TOTALPICKS; ++item) {
         const uint16_t start = (*TITLEARRAYINDEX)[item];
-        if (start <= line && start > (*TITLEARRAYINDEX)[best]) best = item;
+        if (start <= line && (best == 0 || start > (*TITLEARRAYINDEX)[best])) best = item;
     }
-    return best;
+    return best != 0 ? best : 1;
 }
 
 uint16_t issueShown() {

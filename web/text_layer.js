@@ -62,10 +62,15 @@ var QuilloryText = (function () {
       this.attachLongPress();
     }
 
-    // Lays the layer on the canvas's box, and scales each row's glyphs to 80 cells.
+    // Lays the layer on the canvas's box, and scales each row's glyphs to 80 cells; the
+    // page's own size is watched too, for a canvas moved by what is laid out beside it.
     follow() {
       const place = () => this.place();
-      if (typeof ResizeObserver === 'function') new ResizeObserver(place).observe(this.canvas);
+      if (typeof ResizeObserver === 'function') {
+        const watch = new ResizeObserver(place);
+        watch.observe(this.canvas);
+        watch.observe(document.body);
+      }
       window.addEventListener('resize', place);
       place();
     }
