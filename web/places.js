@@ -45,7 +45,7 @@ var QuilloryPlaces = (function () {
       this.screens = [];      // the screen of each of our history entries, by position
       this.at = -1;           // our position among them
       this.travelling = 0;    // screens still to come from keys given for Back or Forward
-      this.goingBack = false; // a history.back() of our own is under way
+      this.goingBack = 0;     // history.back() calls of our own still to arrive
       this.leaving = null;    // the screen Back or Forward started from
     }
 
@@ -61,13 +61,17 @@ var QuilloryPlaces = (function () {
       } else if (screen === this.screens[this.at] || this.travelling > 0) {
         if (screen !== this.screens[this.at]) this.travelling--;
         this.screens[this.at] = screen;
-        this.history.replaceState({ at: this.at }, '', url);
+        if (this.goingBack > 0) this.backTo = url;
+        else this.history.replaceState({ at: this.at }, '', url);
       } else if (this.at > 0 && screen === this.screens[this.at - 1]) {
         // Esc typed: the history steps back with the reader, and Forward can go again.
-        this.goingBack = true;
+        // The step arrives later; until then the reader may move on.
+        this.at--;
+        this.goingBack++;
         this.backTo = url;
         this.history.back();
       } else {
+        if (this.goingBack > 0) return;   // rare: a new screen before our step back landed
         this.at++;
         this.screens.length = this.at;
         this.screens.push(screen);
@@ -82,14 +86,13 @@ var QuilloryPlaces = (function () {
     // address typed over ours), which the page opens afresh.
     popped(state) {
       if (!state || typeof state.at !== 'number') return false;
+      if (this.goingBack > 0) {
+        if (--this.goingBack === 0) this.history.replaceState({ at: this.at }, '', this.backTo);
+        return true;
+      }
       const steps = state.at - this.at;
       this.leaving = this.screens[this.at];
       this.at = state.at;
-      if (this.goingBack) {
-        this.goingBack = false;
-        this.history.replaceState({ at: this.at }, '', this.backTo);
-        return true;
-      }
       this.travelling += Math.abs(steps);
       for (let k = 0; k < Math.abs(steps); k++) this.post(steps < 0 ? ESC : ENTER);
       return true;

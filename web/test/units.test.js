@@ -189,3 +189,71 @@ test('the screen is scaled by whole device pixels', () => {
   ];
   for (const [w, h, ratio, scale] of cases) assert.equal(Screen.scaleFor(w, h, ratio), scale, `${w}x${h}@${ratio}`);
 });
+
+// A browser's session history as far as the page sees it: entries, a position, and
+// back() whose popstate comes later, as a browser delivers it.
+function fakeHistory(places) {
+  const h = {
+    entries: [{ state: null, url: '' }], at: 0,
+    pushState(state, _, url) { h.entries.length = h.at + 1; h.entries.push({ state, url }); h.at++; },
+    replaceState(state, _, url) { h.entries[h.at] = { state, url }; },
+    go(steps) { h.at += steps; return Promise.resolve().then(() => places().popped(h.entries[h.at].state)); },
+    back() { return h.go(-1); },
+    urls() { return h.entries.map((e) => e.url); },
+  };
+  return h;
+}
+
+test('places: each screen one history entry, Back and Forward as keys, Esc typed as a step back', async () => {
+  const Places = require('../places.js');
+  const posted = [];
+  let places;
+  const history = fakeHistory(() => places);
+  const page = { title: '' };
+  places = new Places.Places((word) => posted.push(word), history, page);
+  const ISSUES = { issue: 0, line: 0 }, ARTICLES = { issue: 7, line: 0 };
+  const at = (line) => ({ issue: 7, line, title: 'Modems' });
+
+  places.place(ISSUES);
+  places.place(ARTICLES);
+  places.place(at(1));
+  places.place(at(2));   // a scroll rewrites the address
+  assert.deepEqual(history.urls(), ['#', '#issue=7', '#issue=7&line=2']);
+  assert.equal(page.title, 'Quillory #7 \u2014 Modems');
+
+  await history.back();  // Back: Esc for the reader, whose screens then report
+  assert.deepEqual(posted, [0x011B]);
+  places.place(at(2));   // the viewer drawing itself once more on its way out
+  places.place(ARTICLES);
+  places.settled();
+  assert.deepEqual([history.urls(), history.at], [['#', '#issue=7', '#issue=7&line=2'], 1]);
+  await history.go(1);   // Forward: Enter on the bar
+  assert.deepEqual(posted, [0x011B, 0x1C0D]);
+  places.place(at(1));
+  places.settled();
+  assert.deepEqual([history.urls(), history.at], [['#', '#issue=7', '#issue=7&line=1'], 2]);
+
+  // Esc, Esc typed faster than the browser steps back: both steps, the last address kept.
+  places.place(ARTICLES);
+  places.place(ISSUES);
+  await Promise.resolve();
+  await Promise.resolve();
+  assert.equal(history.at, 0);
+  assert.equal(history.entries[0].url, '#');
+  assert.deepEqual(posted, [0x011B, 0x1C0D], 'no key for steps of our own');
+  // A new screen from there replaces what lay ahead.
+  places.place({ issue: 3, line: 0 });
+  assert.deepEqual(history.urls(), ['#', '#issue=3']);
+  assert.equal(places.popped(null), false, 'an entry not ours is opened afresh');
+});
+
+test('places: a start place from an address, only for an issue the menu has', () => {
+  const { startArguments } = require('../places.js');
+  const cases = [
+    ['', []], ['#', []], ['#issue=7', ['--open=7']], ['#issue=7&line=120', ['--open=7:120']],
+    ['#line=5&issue=22', ['--open=22:5']], ['#issue=30', []], ['#issue=0', []], ['#issue=x', []],
+    ['#issue=7&line=0', ['--open=7']], ['#issue=7&line=-3', ['--open=7']], ['#issue=7&line=99999', ['--open=7:65535']],
+    ['#2', []], ['#/2/3', []],
+  ];
+  for (const [hash, expected] of cases) assert.deepEqual(startArguments(hash), expected, hash);
+});
