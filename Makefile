@@ -96,7 +96,7 @@ serve: web
 # The browser tests' npm modules, exactly as package-lock.json pins them; the tests
 # drive Debian's chromium, so no browser is downloaded.
 web-test-deps:
-	@if [ ! -d web/test/node_modules/puppeteer-core ]; then \
+	@if [ ! -d web/test/node_modules/puppeteer-core ] || [ ! -d web/test/node_modules/axe-core ]; then \
 	  cd web/test && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
 
 bench-web: web web-test-deps

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+
+#include "app/places.h"
 
 #ifndef QUILLORY_VERSION
 #error "the build defines QUILLORY_VERSION from the project's version"
@@ -18,17 +21,21 @@ const char* const PROGRAM_VERSION = QUILLORY_VERSION;
 namespace {
 
 struct Option {
-    char shortName;
+    char shortName;  // 0 for none
     std::string_view longName;
     CommandAction action;
+    bool takesValue;
 };
 
 constexpr Option OPTIONS[] = {
-    {'h', "help", CommandAction::Help},
-    {'V', "version", CommandAction::Version},
+    {'h', "help", CommandAction::Help, false},
+    {'V', "version", CommandAction::Version, false},
+    {0, "open", CommandAction::Run, true},
 };
 
-constexpr std::string_view HELP = R"(Usage: quillory [DIR]
+constexpr uint16_t MENU_ISSUES = 22;
+
+constexpr std::string_view HELP = R"(Usage: quillory [DIR] [--open=N[:LINE]]
        quillory -h | --help
        quillory -V | --version
 
@@ -36,8 +43,9 @@ A full-screen reader for the Quillory disk magazine. It reads the issues
 QEX-1.TXT to QEX-22.TXT in the folder DIR, or in the current directory when no
 DIR is given.
 
-  -h, --help     show this text and end
-  -V, --version  show the version and end
+  --open=N[:LINE]  start in issue N (1 to 22), LINE at the top of its page
+  -h, --help       show this text and end
+  -V, --version    show the version and end
 
 Keys, one line a screen (the manual page has them all):
   opening screen  any key or mouse button goes on
@@ -49,11 +57,20 @@ Keys, one line a screen (the manual page has them all):
 The manual: man quillory
 )";
 
-CommandLine usageError(std::string problem) {
-    return {CommandAction::UsageError, {}, std::move(problem)};
+CommandLine acting(CommandAction action) {
+    CommandLine line;
+    line.action = action;
+    return line;
 }
 
-CommandLine longOption(std::string_view argument) {
+CommandLine usageError(std::string problem) {
+    CommandLine line = acting(CommandAction::UsageError);
+    line.problem = std::move(problem);
+    return line;
+}
+
+// `next` is the argument after this one, for an option whose value is given apart.
+CommandLine longOption(std::string_view argument, const std::string_view* next, bool& tookNext) {
     std::string_view name = argument.substr(2);
     const size_t equals = name.find('=');
     const bool hasValue = equals != std::string_view::npos;
@@ -74,17 +91,32 @@ CommandLine longOption(std::string_view argument) {
     const std::string shown = printable(argument.substr(0, 2 + name.size()));
     if (candidates == 0) return usageError("unknown option '" + shown + "'");
     if (candidates > 1) return usageError("option '" + shown + "' is ambiguous");
-    if (hasValue) {
-        return usageError("option '--" + std::string(found->longName) + "' takes no value");
+    const std::string full = "--" + std::string(found->longName);
+    if (!found->takesValue) {
+        if (hasValue) return usageError("option '" + full + "' takes no value");
+        return acting(found->action);
     }
-    return {found->action, {}, {}};
+    if (!hasValue && next == nullptr) return usageError("option '" + full + "' needs a value");
+    const std::string_view value = hasValue ? argument.substr(2 + equals + 1) : *next;
+    tookNext = !hasValue;
+    CommandLine line;
+    if (const auto problem = parseOpenPlace(value, line.openIssue, line.openLine)) {
+        return usageError(*problem);
+    }
+    return line;
+}
+
+bool parseNumber(std::string_view text, uint16_t& number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return !text.empty() && error == std::errc{} && stop == end;
 }
 
 // In a group such as "-hV" the first letter decides: it either acts or is unknown.
 CommandLine shortOptions(std::string_view argument) {
     const char letter = argument[1];
     for (const Option& option : OPTIONS) {
-        if (option.shortName == letter) return {option.action, {}, {}};
+        if (option.shortName == letter) return acting(option.action);
     }
     return usageError("unknown option '-" + printable(argument.substr(1, 1)) + "'");
 }
@@ -97,14 +129,40 @@ bool writeAll(std::FILE* out, std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> parseOpenPlace(std::string_view value, uint16_t& issue, uint16_t& line) {
+    const size_t colon = value.find(':');
+    const std::string_view issueText = value.substr(0, colon);
+    uint16_t number = 0;
+    if (!parseNumber(issueText, number) || number < 1 || number > MENU_ISSUES) {
+        return "invalid issue '" + printable(issueText) + "' for --open: the menu has issues 1 to 22";
+    }
+    uint16_t first = 0;
+    if (colon != std::string_view::npos) {
+        const std::string_view lineText = value.substr(colon + 1);
+        if (!parseNumber(lineText, first) || first < 1) {
+            return "invalid line '" + printable(lineText) + "' for --open: a line is 1 to 65535";
+        }
+    }
+    issue = number;
+    line = first;
+    return std::nullopt;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     std::vector<std::string_view> operands;
+    CommandLine place;
     bool optionsEnded = false;
-    for (const std::string_view argument : arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && argument.starts_with("--")) {
-            return longOption(argument);
+            bool tookNext = false;
+            const CommandLine option = longOption(argument, i + 1 < arguments.size() ? &arguments[i + 1] : nullptr, tookNext);
+            if (option.action != CommandAction::Run) return option;
+            place.openIssue = option.openIssue;
+            place.openLine = option.openLine;
+            if (tookNext) ++i;
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             return shortOptions(argument);
         } else {
@@ -112,9 +170,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         }
     }
     if (operands.size() > 1) return usageError("extra operand '" + printable(operands[1]) + "'");
-    CommandLine line;
-    if (!operands.empty()) line.folder = std::string(operands[0]);
-    return line;
+    if (!operands.empty()) place.folder = std::string(operands[0]);
+    return place;
 }
 
 std::string helpText() { return std::string(HELP); }
@@ -163,6 +220,8 @@ std::optional<int> actOnCommandLine(int argc, const char* const argv[], std::FIL
         case CommandAction::Run:
             break;
     }
+    OPENISSUE = line.openIssue;
+    OPENLINE = line.openLine;
     if (!line.folder) return std::nullopt;
     if (const auto reason = enterFolder(*line.folder)) {
         std::fprintf(err, "%s: %s: %s\n", PROGRAM_NAME, printable(*line.folder).c_str(),

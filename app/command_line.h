@@ -1,6 +1,7 @@
 #pragma once
-// The command line: `quillory [DIR]`, -h/--help, -V/--version. Everything here runs
+// The command line: `quillory [DIR] [--open=N[:LINE]]`, -h/--help, -V/--version. Everything here runs
 // before the terminal is taken over and writes only to the streams it is given.
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ enum class CommandAction { Run, Help, Version, UsageError };
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     std::optional<std::string> folder;  // the DIR operand; none for the current directory
+    uint16_t openIssue = 0;             // --open: the issue to start in, 0 for the issue menu
+    uint16_t openLine = 0;              // and the line at the top of its page, 0 for none
     std::string problem;                // for a usage error: what was wrong, one line without the name
 };
 
@@ -41,9 +44,13 @@ std::optional<std::string> enterFolder(const std::string& folder);
 // an argument cannot drive the terminal that shows the message.
 std::string printable(std::string_view name);
 
+// The value of --open: "N" or "N:LINE", N an issue of the menu (1 to 22), LINE a
+// line from 1. Returns the problem, for a usage error, when it is not.
+std::optional<std::string> parseOpenPlace(std::string_view value, uint16_t& issue, uint16_t& line);
+
 // Acts on the command line: prints the help or the version, or reports a usage error
 // (exit status 2) or a folder that cannot be used (1). Returns nothing when the reader
-// is to start, with the folder as the current directory.
+// is to start, with the folder as the current directory and the start place set.
 std::optional<int> actOnCommandLine(int argc, const char* const argv[], std::FILE* out,
                                     std::FILE* err);
 

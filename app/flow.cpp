@@ -7,6 +7,7 @@
 #include "app/issues.h"
 #include "app/menus.h"
 #include "app/opening.h"
+#include "app/places.h"
 #include "app/state.h"
 #include "app/viewer.h"
 #include "host/machine.h"
@@ -64,7 +65,7 @@ void readFirstLine(const std::string& name) {
 }
 
 void readWhole() {
-    STARTLINE = 1;
+    STARTLINE = openLine(1);
     DISPLAYPICK();
     DISPOSELINES();
 }
@@ -86,6 +87,7 @@ void readIndexed() {
         fillWithPattern();
         TITLEPICK();
         if (STARTLINE == 0) break;
+        STARTLINE = openLine(STARTLINE);
         DISPLAYPICK();
     }
     DISPOSELINES();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/archive_search.h"
+#include "app/places.h"
 #include "app/state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -84,6 +85,8 @@ void QEXPICK() {
     UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
     headerAndFooter("Quillory Selection Menu", "Select the magazine you want to view");
     const ARCHIVESEARCHKEY findKey;  // F3 finds a word in every issue
+    tellIssueMenu();
+    openIssue();
 
     const uint8_t right = static_cast<uint8_t>(UPPERLEFT + LISTWIDTH + 1);
     if (!pick::PICKWINDOW(QEXPICKLIST, ISSUES, UPPERLEFT, ISSUEMENUTOP, right, MENUBOTTOM, true,
@@ -105,6 +108,8 @@ void TITLEPICK() {
     prepareList(TITLEPROMPT);
     screen::CLEARTEXT(1, DESCRIPTIONROW, 80, DESCRIPTIONROW, screen::BLACK, screen::BLACK);
     headerAndFooter("Quillory #" + FILETOREAD, "Select article/review you want to view");
+    tellArticleMenu();
+    openArticle();
 
     const uint8_t right = static_cast<uint8_t>(UPPERLEFT + LISTWIDTH + 1);
     const bool shown = pick::PICKWINDOW(TITLEPICKLIST, TOTALPICKS, UPPERLEFT, ARTICLEMENUTOP, right,

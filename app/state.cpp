@@ -3,6 +3,7 @@
 #include "app/archive_search.h"
 #include "app/find_viewer.h"
 #include "app/issue_format.h"
+#include "app/places.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ std::string issueFileName() { return ISSUEFILENAME(FILETOREAD); }
 void resetState() {
     resetViewerFind();
     resetArchiveSearch();
+    resetPlaces();
     QEXARRAY = nullptr;
     TITLEARRAY = nullptr;
     TITLEARRAYINDEX = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/find_viewer.h"
+#include "app/places.h"
 #include "app/state.h"
 #include "app/viewer_layout.h"
 #include "input/keyboard.h"
@@ -92,6 +93,7 @@ void drawPage(uint16_t first) {
                         pageRow(uint32_t{first} + row));
     }
     VIEWERPAGEDRAWN(first);
+    tellViewer(first);
 }
 
 void drawFrame() {
@@ -143,6 +145,11 @@ const KeyMove& nextAcceptedKey() {
 }
 
 }  // namespace
+
+uint16_t walkedFirstLine(uint16_t first, uint16_t line) {
+    if (line <= first) return line >= 1 ? line : first;
+    return forward(first, TOTALLINES, static_cast<uint16_t>(line - first));
+}
 
 void DISPLAYPICK() {
     drawFrame();

@@ -2,7 +2,7 @@
 // character in the low byte, as the basic BIOS read delivers them. The physical key
 // (KeyboardEvent.code) gives the scan code; the character comes from KeyboardEvent.key,
 // so the user's own layout types its own characters. A key without a PC word gets -1
-// and is left to the browser.
+// and is left to the browser, and so does every key of the table below.
 var QuilloryKeys = (function () {
   'use strict';
 
@@ -81,8 +81,44 @@ var QuilloryKeys = (function () {
     return c >= 0x61 && c <= 0x7A ? c - 0x60 : -1;
   }
 
-  // event: { code, key, shiftKey, ctrlKey, altKey, altGraph }.
+  // What is kept from the browser and why. Every key with a PC word is the reader's:
+  // a screen may read it (arrows, PgUp, PgDn, Home, End, Ctrl-PgUp, Ctrl-PgDn, Enter
+  // and Esc move and choose; letters and digits search the menus and fill the find
+  // prompt; F3, /, n and N find; Backspace edits), and a key no screen reads is still
+  // taken, as a PC would, so that a slip of the hand (Ctrl-W, Ctrl-R, Ctrl-Q) does not
+  // close or reload the page under the reader. These keys are given back: no screen
+  // acts on them, and they are the page's own.
+  // [KeyboardEvent.key (lower case for letters), Ctrl, Alt, Shift or null for either,
+  //  why, and 'selection' for a key given back only while text is selected]
+  const RELEASED = [
+    ['Tab', false, false, null, 'moves the focus out of the page (no keyboard trap)'],
+    ['F5', false, false, null, 'reloads the page'],
+    ['F5', true, false, null, 'reloads the page past its cache'],
+    ['F6', false, false, null, 'goes to the address bar'],
+    ['l', true, false, null, 'goes to the address bar'],
+    ['d', false, true, false, 'goes to the address bar'],
+    ['f', true, false, null, "opens the browser's find, which searches the screen's text"],
+    ['a', true, false, false, "selects the screen's text"],
+    ['c', true, false, false, 'copies the selected text', 'selection'],
+    ['-', true, false, null, 'zooms out'],
+    ['_', true, false, null, 'zooms out'],
+    ['=', true, false, null, 'zooms in'],
+    ['+', true, false, null, 'zooms in'],
+    ['0', true, false, null, 'zooms back to 100%'],
+  ];
+  // F11 and F12 (full screen, the tools) have no word and are never kept either.
+
+  function isReleased(e) {
+    const ctrl = !!e.ctrlKey && !e.altGraph, alt = !!e.altKey && !e.altGraph;
+    const key = e.key && e.key.length === 1 ? e.key.toLowerCase() : e.key;
+    return RELEASED.some(([k, c, a, shift, , when]) =>
+      k === key && c === ctrl && a === alt && (shift === null || shift === !!e.shiftKey) &&
+      (when !== 'selection' || !!e.selection));
+  }
+
+  // event: { code, key, shiftKey, ctrlKey, altKey, altGraph, selection (text is selected) }.
   function keyWord(e) {
+    if (isReleased(e)) return X;
     const ctrl = e.ctrlKey && !e.altGraph, alt = e.altKey && !e.altGraph;
     const named = NAMED[e.key];
     if (named) {
@@ -116,6 +152,6 @@ var QuilloryKeys = (function () {
     return (e.code === 'Pause' || e.key === 'Cancel') && e.ctrlKey;
   }
 
-  return { keyWord, isBreak, learnCodePage };
+  return { keyWord, isBreak, learnCodePage, isReleased, RELEASED };
 })();
 if (typeof module !== 'undefined') module.exports = QuilloryKeys;

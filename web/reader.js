@@ -15,6 +15,11 @@
   const screen = new QuilloryScreen.Screen(canvas, document.getElementById('cursor'),
                                            document.body, QuilloryScreen.decodeFont(QUILLORY_FONT));
   const glyphs = QUILLORY_CP437;
+  // Beside the canvas: the screen as text, what a screen reader hears, the address.
+  const text = new QuilloryText.TextLayer(canvas, glyphs);
+  const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'), glyphs);
+  const places = new QuilloryPlaces.Places((word) => post('key', word), history, document);
+  window.addEventListener('popstate', (e) => { if (!places.popped(e.state)) location.reload(); });
 
   // What a test or a curious person can look at from the console.
   const quillory = window.quillory = {
@@ -24,6 +29,7 @@
     attribute: (column, row) => screen.attribute(column, row),
     screenText: () => Array.from({ length: 25 }, (_, r) => screen.rowText(r, glyphs)).join('\n'),
     cellsPainted: () => screen.cellsPainted,
+    said: announcer.said,      // what the live region has said, oldest first
     waiting: false,            // the reader is stopped until the next event
     module: null,              // the running module, for its file system
   };
@@ -37,7 +43,8 @@
   function showEnd(lines, state) {
     quillory.state = state;
     queue.length = 0;
-    screen.showLines(lines.map((text, i) => [11 + 2 * i, text]));
+    screen.showLines(lines.map((line, i) => [11 + 2 * i, line]));
+    text.draw(screen.last);
     say(lines.join(' '));
   }
 
@@ -71,6 +78,10 @@
     return new Promise((resolve) => {
       let timer = 0;
       quillory.waiting = true;
+      if (ms < 0) {
+        announcer.settled();
+        places.settled();
+      }
       wake = () => {
         wake = null;
         quillory.waiting = false;
@@ -91,6 +102,7 @@
     const word = QuilloryKeys.keyWord({
       code: e.code, key: e.key, shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey,
       altGraph: e.getModifierState && e.getModifierState('AltGraph'),
+      selection: !window.getSelection().isCollapsed,
     });
     if (word < 0) return;   // a key the PC has no word for stays the browser's
     e.preventDefault();
@@ -123,11 +135,14 @@
 
   quillory.state = 'running';
   createQuillory({
+    arguments: QuilloryPlaces.startArguments(location.hash),
     quillory: {
       peekEvent: () => queue[0],
       dropEvent: () => { queue.shift(); },
       draw: (frame) => {
         screen.draw(frame);
+        text.draw(frame);
+        announcer.drawn(frame);
         if (quillory.firstScreenMs === null) {
           quillory.firstScreenMs = performance.now();
           canvas.focus();
@@ -139,6 +154,11 @@
         else showEnd([CLOSING], 'ended');
       },
       waitEvent,
+      place: (issue, line, title) => {
+        places.place({ issue, line, title });
+        announcer.place(issue, line);
+      },
+      popup: (left, top, right, bottom) => announcer.popup(left, top, right, bottom),
     },
     preRun: [(module) => {
       quillory.module = module;

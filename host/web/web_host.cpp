@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <string>
 
+#include "host/cp437.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/mouse.h"
+#include "host/page.h"
 #include "host/video.h"
 #include "host/web/frame.h"
 
@@ -34,6 +36,14 @@ EM_JS(void, quillory_drop_event, (), {
 });
 EM_JS(void, quillory_draw, (const uint8_t* frame), {
     Module.quillory.draw(HEAPU8.subarray(frame, frame + 4008));
+});
+// Where the reader is and where a popup opened, for the page beside the screen; a
+// page without the hooks ignores them.
+EM_JS(void, quillory_place, (int issue, int line, const char* title), {
+    if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title));
+});
+EM_JS(void, quillory_popup, (int left, int top, int right, int bottom), {
+    if (Module.quillory.popup) Module.quillory.popup(left, top, right, bottom);
 });
 EM_JS(void, quillory_end, (int code, const char* report), {
     Module.quillory.end(code, UTF8ToString(report));
@@ -118,6 +128,13 @@ private:
 
 WebBackend machine;
 
+// The title's characters are code page 437 bytes; the page is told them as UTF-8.
+void tellPlace(const page::Place& place) {
+    std::string title;
+    for (const char c : place.title) title += cp437::utf8(static_cast<uint8_t>(c));
+    quillory_place(place.issue, place.line, title.c_str());
+}
+
 }  // namespace
 
 int run(int (*program)()) {
@@ -126,6 +143,7 @@ int run(int (*program)()) {
     mouse::reset();
     mouse::setPresent(true);
     setBackend(&machine);
+    page::setListener({tellPlace, quillory_popup});
     return program();
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/places.h"
+
 namespace {
 
 using app::CommandAction;
@@ -22,6 +24,7 @@ struct ParseCase {
     CommandAction action;
     std::optional<std::string> folder;  // for Run
     std::string problem;                // for UsageError
+    uint16_t openIssue = 0, openLine = 0;  // for Run
 };
 
 TEST(CommandLine, EachFormAsksForWhatItSays) {
@@ -62,6 +65,27 @@ TEST(CommandLine, EachFormAsksForWhatItSays) {
         {{"a", "\033[2J"}, BAD, {}, "extra operand '?[2J'"},
         {{"--\033x"}, BAD, {}, "unknown option '--?x'"},
         {{"-\a"}, BAD, {}, "unknown option '-?'"},
+        // the start place: its value joined or apart, shortened, with the folder anywhere
+        {{"--open=7"}, RUN, std::nullopt, "", 7},
+        {{"--open=7:120"}, RUN, std::nullopt, "", 7, 120},
+        {{"issues", "--open", "22:1"}, RUN, "issues", "", 22, 1},
+        {{"--op=3:65535", "issues"}, RUN, "issues", "", 3, 65535},
+        {{"--open=1", "--open=2:9"}, RUN, std::nullopt, "", 2, 9},
+        {{"--open=7", "--help"}, HELP, {}, ""},
+        {{"--open"}, BAD, {}, "option '--open' needs a value"},
+        {{"--open="}, BAD, {}, "invalid issue '' for --open: the menu has issues 1 to 22"},
+        {{"--open=0"}, BAD, {}, "invalid issue '0' for --open: the menu has issues 1 to 22"},
+        {{"--open=23"}, BAD, {}, "invalid issue '23' for --open: the menu has issues 1 to 22"},
+        {{"--open=-1"}, BAD, {}, "invalid issue '-1' for --open: the menu has issues 1 to 22"},
+        {{"--open=+7"}, BAD, {}, "invalid issue '+7' for --open: the menu has issues 1 to 22"},
+        {{"--open=7x"}, BAD, {}, "invalid issue '7x' for --open: the menu has issues 1 to 22"},
+        {{"--open=99999999999"}, BAD, {}, "invalid issue '99999999999' for --open: the menu has issues 1 to 22"},
+        {{"--open=7:"}, BAD, {}, "invalid line '' for --open: a line is 1 to 65535"},
+        {{"--open=7:0"}, BAD, {}, "invalid line '0' for --open: a line is 1 to 65535"},
+        {{"--open=7:65536"}, BAD, {}, "invalid line '65536' for --open: a line is 1 to 65535"},
+        {{"--open=7:1:2"}, BAD, {}, "invalid line '1:2' for --open: a line is 1 to 65535"},
+        {{"--open=7: 5"}, BAD, {}, "invalid line ' 5' for --open: a line is 1 to 65535"},
+        {{"--open=\033[2J"}, BAD, {}, "invalid issue '?[2J' for --open: the menu has issues 1 to 22"},
     };
     for (const ParseCase& c : cases) {
         std::string shown;
@@ -71,6 +95,8 @@ TEST(CommandLine, EachFormAsksForWhatItSays) {
         EXPECT_EQ(line.action, c.action);
         if (c.action == RUN) {
             EXPECT_EQ(line.folder, c.folder);
+            EXPECT_EQ(line.openIssue, c.openIssue);
+            EXPECT_EQ(line.openLine, c.openLine);
         }
         EXPECT_EQ(line.problem, c.problem);
     }
@@ -88,8 +114,8 @@ TEST(CommandLine, VersionIsTheNameAndADottedRelease) {
 
 TEST(CommandLine, HelpGivesTheSynopsisTheOptionsEveryScreenAndTheManual) {
     const std::string help = app::helpText();
-    EXPECT_TRUE(help.starts_with("Usage: quillory [DIR]\n"));
-    for (const char* piece : {"-h, --help", "-V, --version", "QEX-1.TXT", "opening screen",
+    EXPECT_TRUE(help.starts_with("Usage: quillory [DIR] [--open=N[:LINE]]\n"));
+    for (const char* piece : {"--open=N[:LINE]", "-h, --help", "-V, --version", "QEX-1.TXT", "opening screen",
                               "issue menu", "article menu", "viewer", "messages", "man quillory"}) {
         EXPECT_NE(help.find(piece), std::string::npos) << piece;
     }
@@ -157,6 +183,15 @@ TEST_F(ActOnCommandLine, AUsageErrorIsOneLineAndTheHintOnStandardErrorWithTwo) {
     EXPECT_EQ(err_, "quillory: unknown option '--colour'\nTry 'quillory --help'.\n");
     EXPECT_EQ(act({"a", "b"}), 2);
     EXPECT_EQ(err_, "quillory: extra operand 'b'\nTry 'quillory --help'.\n");
+}
+
+TEST_F(ActOnCommandLine, TheStartPlaceIsSetForTheReaderAndABadOneIsAUsageError) {
+    EXPECT_EQ(act({"--open=7:120"}), std::nullopt);
+    EXPECT_EQ(app::OPENISSUE, 7);
+    EXPECT_EQ(app::OPENLINE, 120);
+    EXPECT_EQ(act({"--open=30"}), 2);
+    EXPECT_EQ(err_, "quillory: invalid issue '30' for --open: the menu has issues 1 to 22\nTry 'quillory --help'.\n");
+    app::OPENISSUE = app::OPENLINE = 0;
 }
 
 TEST_F(ActOnCommandLine, AFolderThatCannotBeUsedIsNamedWithTheReasonAndEndsWithOne) {

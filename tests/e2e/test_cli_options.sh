@@ -26,7 +26,7 @@ run --help
 help="$out"
 [ "$rc" = 0 ] || e2e_fail "--help: status $rc"
 [ -z "$err" ] || e2e_fail "--help: standard error: $err"
-[ "$(head -1 "$E2E_TMP/out")" = "Usage: quillory [DIR]" ] || e2e_fail "--help does not begin with the synopsis"
+[ "$(head -1 "$E2E_TMP/out")" = "Usage: quillory [DIR] [--open=N[:LINE]]" ] || e2e_fail "--help does not begin with the synopsis"
 grep -q "man quillory" "$E2E_TMP/out" || e2e_fail "--help does not say where the manual is"
 
 try="Try 'quillory --help'."

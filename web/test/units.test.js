@@ -25,8 +25,8 @@ test('browser keys become the PC key words', () => {
     ['Enter', 'Enter', '', 0x1C0D],
     ['Escape', 'Escape', '', 0x011B],
     ['Backspace', 'Backspace', '', 0x0E08],
-    ['Tab', 'Tab', '', 0x0F09],
-    ['Tab', 'Tab', 'shift', 0x0F00],
+    ['Tab', 'Tab', '', -1],             // no screen reads Tab: focus may leave the page
+    ['Tab', 'Tab', 'shift', -1],
     ['F1', 'F1', '', 0x3B00],
     ['F10', 'F10', 'alt', 0x7100],
     ['F11', 'F11', '', -1],             // the basic read never has them: the browser keeps them
@@ -74,6 +74,28 @@ test('browser keys become the PC key words', () => {
     const got = Keys.keyWord({ code, key, shiftKey: m.has('shift'), ctrlKey: m.has('ctrl'),
                                altKey: m.has('alt'), altGraph: m.has('altgraph') });
     assert.equal(hex(got), hex(word), `${modifiers} ${code} "${key}"`);
+  }
+});
+
+test("the browser's own keys are given back, their neighbours stay the reader's", () => {
+  const cases = [
+    // code, key, modifiers, given back to the browser
+    ['F5', 'F5', '', true], ['F5', 'F5', 'ctrl', true], ['F6', 'F6', '', true],
+    ['KeyL', 'l', 'ctrl', true], ['KeyD', 'd', 'alt', true], ['KeyF', 'f', 'ctrl', true],
+    ['KeyF', 'F', 'ctrl shift', true], ['KeyA', 'a', 'ctrl', true],
+    ['Minus', '-', 'ctrl', true], ['Equal', '=', 'ctrl', true], ['Equal', '+', 'ctrl shift', true],
+    ['Digit0', '0', 'ctrl', true], ['NumpadSubtract', '-', 'ctrl', true],
+    ['KeyC', 'c', 'ctrl selection', true],
+    ['KeyC', 'c', 'ctrl', false],       // without a selection Ctrl-C is the PC's, as before
+    ['F3', 'F3', '', false], ['F4', 'F4', '', false], ['KeyF', 'f', '', false],
+    ['KeyL', 'l', '', false], ['KeyD', 'd', 'alt shift', false], ['Minus', '-', '', false],
+    ['Digit0', '0', '', false], ['KeyW', 'w', 'ctrl', false],
+  ];
+  for (const [code, key, modifiers, released] of cases) {
+    const m = new Set(modifiers.split(' '));
+    const got = Keys.keyWord({ code, key, shiftKey: m.has('shift'), ctrlKey: m.has('ctrl'),
+                               altKey: m.has('alt'), selection: m.has('selection') });
+    assert.equal(got === -1, released, `${modifiers} ${code} "${key}" gave ${hex(got)}`);
   }
 });
 
@@ -166,4 +188,72 @@ test('the screen is scaled by whole device pixels', () => {
     [2000, 1200, 1, 3], [300, 200, 1, 1], [640, 400, 2, 2], [960, 600, 1.5, 2],
   ];
   for (const [w, h, ratio, scale] of cases) assert.equal(Screen.scaleFor(w, h, ratio), scale, `${w}x${h}@${ratio}`);
+});
+
+// A browser's session history as far as the page sees it: entries, a position, and
+// back() whose popstate comes later, as a browser delivers it.
+function fakeHistory(places) {
+  const h = {
+    entries: [{ state: null, url: '' }], at: 0,
+    pushState(state, _, url) { h.entries.length = h.at + 1; h.entries.push({ state, url }); h.at++; },
+    replaceState(state, _, url) { h.entries[h.at] = { state, url }; },
+    go(steps) { h.at += steps; return Promise.resolve().then(() => places().popped(h.entries[h.at].state)); },
+    back() { return h.go(-1); },
+    urls() { return h.entries.map((e) => e.url); },
+  };
+  return h;
+}
+
+test('places: each screen one history entry, Back and Forward as keys, Esc typed as a step back', async () => {
+  const Places = require('../places.js');
+  const posted = [];
+  let places;
+  const history = fakeHistory(() => places);
+  const page = { title: '' };
+  places = new Places.Places((word) => posted.push(word), history, page);
+  const ISSUES = { issue: 0, line: 0 }, ARTICLES = { issue: 7, line: 0 };
+  const at = (line) => ({ issue: 7, line, title: 'Modems' });
+
+  places.place(ISSUES);
+  places.place(ARTICLES);
+  places.place(at(1));
+  places.place(at(2));   // a scroll rewrites the address
+  assert.deepEqual(history.urls(), ['#', '#issue=7', '#issue=7&line=2']);
+  assert.equal(page.title, 'Quillory #7 \u2014 Modems');
+
+  await history.back();  // Back: Esc for the reader, whose screens then report
+  assert.deepEqual(posted, [0x011B]);
+  places.place(at(2));   // the viewer drawing itself once more on its way out
+  places.place(ARTICLES);
+  places.settled();
+  assert.deepEqual([history.urls(), history.at], [['#', '#issue=7', '#issue=7&line=2'], 1]);
+  await history.go(1);   // Forward: Enter on the bar
+  assert.deepEqual(posted, [0x011B, 0x1C0D]);
+  places.place(at(1));
+  places.settled();
+  assert.deepEqual([history.urls(), history.at], [['#', '#issue=7', '#issue=7&line=1'], 2]);
+
+  // Esc, Esc typed faster than the browser steps back: both steps, the last address kept.
+  places.place(ARTICLES);
+  places.place(ISSUES);
+  await Promise.resolve();
+  await Promise.resolve();
+  assert.equal(history.at, 0);
+  assert.equal(history.entries[0].url, '#');
+  assert.deepEqual(posted, [0x011B, 0x1C0D], 'no key for steps of our own');
+  // A new screen from there replaces what lay ahead.
+  places.place({ issue: 3, line: 0 });
+  assert.deepEqual(history.urls(), ['#', '#issue=3']);
+  assert.equal(places.popped(null), false, 'an entry not ours is opened afresh');
+});
+
+test('places: a start place from an address, only for an issue the menu has', () => {
+  const { startArguments } = require('../places.js');
+  const cases = [
+    ['', []], ['#', []], ['#issue=7', ['--open=7']], ['#issue=7&line=120', ['--open=7:120']],
+    ['#line=5&issue=22', ['--open=22:5']], ['#issue=30', []], ['#issue=0', []], ['#issue=x', []],
+    ['#issue=7&line=0', ['--open=7']], ['#issue=7&line=-3', ['--open=7']], ['#issue=7&line=99999', ['--open=7:65535']],
+    ['#2', []], ['#/2/3', []],
+  ];
+  for (const [hash, expected] of cases) assert.deepEqual(startArguments(hash), expected, hash);
 });
