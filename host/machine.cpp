@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace host {
@@ -10,6 +11,10 @@ namespace {
 Backend* current = nullptr;
 BreakHandler breakHandler = nullptr;
 std::vector<ExitStep> exitSteps;
+
+// Enough for the exit steps, the last frame and the report.
+constexpr size_t RESERVE_BYTES = 512 * 1024;
+void* reserve = nullptr;
 
 void runExitSteps() {
     // A step that ends the program again must not run the rest twice.
@@ -55,6 +60,19 @@ void runtimeError(int code, std::string_view location) {
     runExitSteps();
     backend().terminate(code, runtimeErrorReport(code, location));
     std::abort();
+}
+
+void guardMemory() {
+    if (reserve == nullptr) reserve = std::malloc(RESERVE_BYTES);
+    std::set_new_handler(outOfMemory);
+}
+
+void outOfMemory() {
+    // A second shortage on the way out is thrown as usual; the terminal host catches it.
+    std::set_new_handler(nullptr);
+    std::free(reserve);
+    reserve = nullptr;
+    runtimeError(ERROR_HEAP_OVERFLOW, OUT_OF_MEMORY_LOCATION);
 }
 
 }  // namespace host

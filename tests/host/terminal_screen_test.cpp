@@ -34,7 +34,7 @@ protected:
         in_ = fdopen(dup(slave_), "r");
         TerminalScreen::Options options;
         options.terminalType = type;
-        ASSERT_TRUE(screen.open(out_, in_, options));
+        ASSERT_EQ(screen.open(out_, in_, options), TerminalScreen::OpenResult::Open);
         for (Cell& cell : frame.cells) cell = Cell{176, 0x30};
         frame.blink = false;
     }
@@ -82,20 +82,17 @@ TEST_F(TerminalScreenTest, NoCursorStyleIsSentWhileNoCursorIsShown) {
     screen.close();
     const std::string bytes = received();
     EXPECT_FALSE(contains(bytes, " q")) << "a cursor style was sent";
-    EXPECT_FALSE(contains(screen.restoreSequence(), " q"));
+    EXPECT_FALSE(contains(screen.leaveSequence(), " q"));
 }
 
 TEST_F(TerminalScreenTest, ACursorStyleSetIsPutBackOnEveryWayOut) {
     open("xterm-256color");
     screen.draw(frame);
-    EXPECT_FALSE(screen.takeRestoreChange());
     frame.cursor = {true, 4, 2, CursorShape::Underline};
     screen.draw(frame);
     EXPECT_TRUE(contains(received(), "\033[3 q"));  // a blinking underline, as a PC has it
     // The bytes a fatal signal sends now put the terminal's own style back too.
-    EXPECT_TRUE(screen.takeRestoreChange());
-    EXPECT_FALSE(screen.takeRestoreChange());
-    EXPECT_TRUE(contains(screen.restoreSequence(), "\033[2 q"));
+    EXPECT_TRUE(contains(screen.leaveSequence(), "\033[2 q"));
     screen.leave();  // a suspension
     EXPECT_TRUE(contains(received(), "\033[2 q"));
     screen.resume();
