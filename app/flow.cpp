@@ -56,10 +56,15 @@ void checked(int code, const char* operation, const std::string& name) {
     if (code != 0) host::runtimeError(code, std::string(operation) + " " + name);
 }
 
-void readFirstLine(const std::string& name) {
-    checked(FILEVAR.open(name), "open", name);
+// The issue is opened once: the first line, the message and the load all use that
+// one open file, so nothing done to the name meanwhile changes what is read. False
+// when it has gone by the time it is opened.
+bool openIssue(const std::string& name) {
+    const int opened = FILEVAR.open(name);
+    if (opened == host::ERROR_FILE_NOT_FOUND) return false;
+    checked(opened, "open", name);
     checked(FILEVAR.readLine(INPUT), "read", name);
-    checked(FILEVAR.close(), "close", name);
+    return true;
 }
 
 bool isIndexed(const std::string& firstLine) {
@@ -74,7 +79,7 @@ void readWhole() {
 
 void readIndexed() {
     LOADTITLEARRAY();
-    if (NOTENOUGHMEMORY) return;
+    if (NOTENOUGHMEMORY || LOADGIVENUP) return;
     // Marked as indexed but without a single title: there is no menu to offer, so the
     // issue is read from its first line, and the issue menu reopens on it afterwards.
     if (TOTALPICKS == 0) {
@@ -98,7 +103,7 @@ void readIndexed() {
 void readUnindexed() {
     showNoIndex();
     LOADMAGAZINE();
-    if (NOTENOUGHMEMORY) return;
+    if (NOTENOUGHMEMORY || LOADGIVENUP) return;
     readWhole();
 }
 
@@ -142,11 +147,10 @@ void issueLoop() {
         NOTENOUGHMEMORY = false;
         if (CHOICE == 0) return;
         const std::string name = issueFileName();
-        if (!util::EXIST(name)) {
+        if (!util::EXIST(name) || !openIssue(name)) {
             showMissingFile();
             continue;
         }
-        readFirstLine(name);
         if (isIndexed(INPUT)) {
             readIndexed();
         } else {
