@@ -13,7 +13,7 @@ BreakHandler breakHandler = nullptr;
 std::vector<ExitStep> exitSteps;
 
 // Enough for the exit steps, the last frame and the report.
-constexpr size_t RESERVE_BYTES = 512 * 1024;
+constexpr size_t RESERVE_BYTES = 256 * 1024;
 void* reserve = nullptr;
 
 void runExitSteps() {

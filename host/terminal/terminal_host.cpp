@@ -29,6 +29,7 @@
 #include "host/terminal/mouse_terminals.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/terminal_screen.h"
+#include "host/terminal/terminfo.h"
 #include "host/terminal/tty_input.h"
 #include "host/video.h"
 
@@ -43,6 +44,8 @@ int complain(const std::string& problem) {
 std::string unknownTerminal() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal is not known";
+    const std::string problem = terminfoProblem(type);
+    if (!problem.empty()) return std::string("the terminal type '") + type + "' cannot be read: " + problem;
     return std::string("the terminal type '") + type + "' is not known";
 }
 
