@@ -9,10 +9,13 @@
 #include "app/state.h"
 #include "app/viewer.h"
 #include "host/machine.h"
+#include "input/input_reset.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "pick/pick_reset.h"
 #include "pick/pick_window.h"
 #include "screen/popups.h"
+#include "screen/screen_reset.h"
 #include "screen/text.h"
 #include "screen/windows.h"
 #include "util/files.h"
@@ -119,11 +122,14 @@ void freeTable(T*& table) {
     table = nullptr;
 }
 
+// The machine is as switched on; each layer is reset, then started from the bottom up.
 void startModules() {
+    input::resetInput();
+    screen::resetScreen();
+    pick::resetPicks();
+    resetState();
     screen::startTextScreen();
     input::startKeyboard();
-    screen::resetPopups();
-    screen::resetWindows();
     input::startMouse();
     pick::startPick();
 }

@@ -1,5 +1,8 @@
 #include "host/machine.h"
 
+#include "host/keyboard.h"
+#include "host/mouse.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -33,6 +36,19 @@ Backend& backend() {
         std::abort();
     }
     return *current;
+}
+
+void resetMachine(const DisplayFacts& display, bool mousePresent, size_t heapCapacity) {
+    video::reset(display);
+    keyboard::reset();
+    mouse::reset();
+    mouse::setPresent(mousePresent);
+    // A heap of that size with every byte free is as good as a new one, and cheaper.
+    const bool clean = heap::capacity() == heapCapacity && heap::freeBytes() == heapCapacity &&
+                       heap::largestBlock() == heapCapacity;
+    if (!clean) heap::reset(heapCapacity);
+    clearExitSteps();
+    setBreakHandler(nullptr);
 }
 
 void setBreakHandler(BreakHandler handler) { breakHandler = handler; }

@@ -3,9 +3,13 @@
 // time, waiting, presenting the display, moving input into the keyboard buffer and
 // the mouse driver, the break key, and ending the program. The layers above call
 // the free functions; a backend (the terminal host, the scripted host) implements them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "host/heap.h"
+#include "host/video.h"
 
 namespace host {
 
@@ -26,6 +30,11 @@ public:
 
 void setBackend(Backend* backend);
 Backend& backend();
+
+// The machine just switched on: this display, a mouse driver or none, an empty heap
+// of this size, no exit steps, no break handler. The backend stays as it is.
+void resetMachine(const DisplayFacts& display, bool mousePresent,
+                  size_t heapCapacity = heap::DEFAULT_CAPACITY);
 
 inline uint64_t now() { return backend().nowMs(); }
 inline void sleep(uint32_t ms) { backend().sleepMs(ms); }

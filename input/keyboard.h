@@ -20,8 +20,6 @@ enum : uint16_t {
 extern std::atomic<bool> CHECKBREAK;
 // Set by the break handler (which may run at any moment), consumed at console output.
 extern std::atomic<bool> CTRLBREAKFLAG;
-// Kept for its meaning: DELAY waits by the clock, so this is 1 after start.
-extern uint16_t ONEMS;
 
 bool KEYPRESSED();       // a keystroke is waiting; takes nothing
 // A key word is in the buffer now. Unlike KEYPRESSED it takes no input in and never

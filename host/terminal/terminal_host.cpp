@@ -188,10 +188,7 @@ int run(int (*program)()) {
             return complain(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
     }
 
-    video::reset(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY);
-    keyboard::reset();
-    mouse::reset();
-    mouse::setPresent(machine.mouse());
+    resetMachine(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY, machine.mouse());
     setBackend(&machine);
     guardMemory();
     int exitCode = 0;
