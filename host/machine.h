@@ -1,8 +1,10 @@
 #pragma once
-// The services of the machine that differ between the real terminal and a test:
-// time, waiting, presenting the display, moving input into the keyboard buffer and
-// the mouse driver, the break key, and ending the program. The layers above call
-// the free functions; a backend (the terminal host, the scripted host) implements them.
+// The services of the machine that differ between the real terminal, the browser and
+// a test: time, waiting, presenting the display, moving input into the keyboard buffer
+// and the mouse driver, the break key, and ending the program; and what every machine
+// shares: the reset to power-on, the exit steps, run-time errors, out of memory. The
+// layers above call the free functions; a backend (the terminal host, the web host,
+// the scripted host) implements the Backend.
 #include <cstddef>
 #include <cstdint>
 #include <string>
