@@ -1,12 +1,11 @@
 // The machine on a real terminal: the display through our renderer, the keyboard and mouse
 // through our own decoder, the clock, and every way out putting the terminal back.
 //
-// The terminal is ours from the screen's open until restore(); between those the restore bytes
-// for a fatal signal are armed, mouse reporting is on (when the terminal has a mouse)
-// and nothing of ours writes to standard output except through the screen.
+// The terminal is ours from the screen's open until restore(). Its state (modes, mouse,
+// the bytes in and out, the restore a fatal signal writes) belongs to the screen; nothing
+// here writes to standard output.
 #include "host/terminal/terminal_host.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -18,12 +17,10 @@
 #include <new>
 #include <poll.h>
 #include <string>
-#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/mouse.h"
 #include "host/terminal/mouse_terminals.h"
@@ -31,7 +28,6 @@
 #include "host/terminal/terminal_screen.h"
 #include "host/terminal/terminfo.h"
 #include "host/terminal/tty_input.h"
-#include "host/video.h"
 
 namespace host::terminal {
 namespace {
