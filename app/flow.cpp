@@ -123,11 +123,12 @@ void freeTable(T*& table) {
 }
 
 // The machine is as switched on; each layer is reset, then started from the bottom up.
+// The reader's own state starts at its initial values: resetting it would touch every
+// page of the empty line store for nothing.
 void startModules() {
     input::resetInput();
     screen::resetScreen();
     pick::resetPicks();
-    resetState();
     screen::startTextScreen();
     input::startKeyboard();
     input::startMouse();

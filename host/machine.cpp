@@ -8,6 +8,10 @@
 #include <new>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+#include <sys/mman.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -15,9 +19,24 @@ Backend* current = nullptr;
 BreakHandler breakHandler = nullptr;
 std::vector<ExitStep> exitSteps;
 
-// Enough for the exit steps, the last frame and the report.
+// Enough for the exit steps, the last frame and the report. Mapped, never touched, so
+// it costs address space only, which is what an allocation short of memory lacks.
 constexpr size_t RESERVE_BYTES = 256 * 1024;
 void* reserve = nullptr;
+
+void takeReserve() {
+#ifndef __EMSCRIPTEN__
+    void* block = ::mmap(nullptr, RESERVE_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    reserve = block == MAP_FAILED ? nullptr : block;
+#endif
+}
+
+void giveBackReserve() {
+#ifndef __EMSCRIPTEN__
+    if (reserve != nullptr) ::munmap(reserve, RESERVE_BYTES);
+#endif
+    reserve = nullptr;
+}
 
 void runExitSteps() {
     // A step that ends the program again must not run the rest twice.
@@ -79,15 +98,14 @@ void runtimeError(int code, std::string_view location) {
 }
 
 void guardMemory() {
-    if (reserve == nullptr) reserve = std::malloc(RESERVE_BYTES);
+    if (reserve == nullptr) takeReserve();
     std::set_new_handler(outOfMemory);
 }
 
 void outOfMemory() {
     // A second shortage on the way out is thrown as usual; the terminal host catches it.
     std::set_new_handler(nullptr);
-    std::free(reserve);
-    reserve = nullptr;
+    giveBackReserve();
     runtimeError(ERROR_HEAP_OVERFLOW, OUT_OF_MEMORY_LOCATION);
 }
 
