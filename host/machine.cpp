@@ -21,22 +21,24 @@ std::vector<ExitStep> exitSteps;
 
 // Enough for the exit steps, the last frame and the report. Mapped, never touched, so
 // it costs address space only, which is what an allocation short of memory lacks.
-constexpr size_t RESERVE_BYTES = 256 * 1024;
+// The browser's memory is one growing block: nothing to give back there.
 void* reserve = nullptr;
+#ifndef __EMSCRIPTEN__
+constexpr size_t RESERVE_BYTES = 256 * 1024;
 
 void takeReserve() {
-#ifndef __EMSCRIPTEN__
     void* block = ::mmap(nullptr, RESERVE_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     reserve = block == MAP_FAILED ? nullptr : block;
-#endif
 }
 
 void giveBackReserve() {
-#ifndef __EMSCRIPTEN__
     if (reserve != nullptr) ::munmap(reserve, RESERVE_BYTES);
-#endif
     reserve = nullptr;
 }
+#else
+void takeReserve() {}
+void giveBackReserve() {}
+#endif
 
 void runExitSteps() {
     // A step that ends the program again must not run the rest twice.
