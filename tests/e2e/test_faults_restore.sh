@@ -86,8 +86,9 @@ until grep -q tty_write "/proc/$QUILLORY_PID/stack" 2>/dev/null \
     sleep 0.05
 done
 started=$(date +%s%N)
+# The second comes while the first is restoring: it must wait, not end the restore.
 kill -TERM "$QUILLORY_PID"
-(sleep 0.3; kill -TERM "$QUILLORY_PID" 2>/dev/null) &
+kill -TERM "$QUILLORY_PID" 2>/dev/null
 until ended; do
     [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 2000 ] || e2e_fail "still running 2 s after SIGTERM"
     sleep 0.02
