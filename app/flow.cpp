@@ -11,10 +11,13 @@
 #include "app/state.h"
 #include "app/viewer.h"
 #include "host/machine.h"
+#include "input/input_reset.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "pick/pick_reset.h"
 #include "pick/pick_window.h"
 #include "screen/popups.h"
+#include "screen/screen_reset.h"
 #include "screen/text.h"
 #include "screen/windows.h"
 #include "util/files.h"
@@ -58,10 +61,15 @@ void checked(int code, const char* operation, const std::string& name) {
     if (code != 0) host::runtimeError(code, std::string(operation) + " " + name);
 }
 
-void readFirstLine(const std::string& name) {
-    checked(FILEVAR.open(name), "open", name);
+// The issue is opened once: the first line, the message and the load all use that
+// one open file, so nothing done to the name meanwhile changes what is read. False
+// when it has gone by the time it is opened.
+bool openIssue(const std::string& name) {
+    const int opened = FILEVAR.open(name);
+    if (opened == host::ERROR_FILE_NOT_FOUND) return false;
+    checked(opened, "open", name);
     checked(FILEVAR.readLine(INPUT), "read", name);
-    checked(FILEVAR.close(), "close", name);
+    return true;
 }
 
 void readWhole() {
@@ -72,7 +80,7 @@ void readWhole() {
 
 void readIndexed() {
     LOADTITLEARRAY();
-    if (NOTENOUGHMEMORY) return;
+    if (NOTENOUGHMEMORY || LOADGIVENUP) return;
     // Marked as indexed but without a single title: there is no menu to offer, so the
     // issue is read from its first line, and the issue menu reopens on it afterwards.
     if (TOTALPICKS == 0) {
@@ -97,7 +105,7 @@ void readIndexed() {
 void readUnindexed() {
     showNoIndex();
     LOADMAGAZINE();
-    if (NOTENOUGHMEMORY) return;
+    if (NOTENOUGHMEMORY || LOADGIVENUP) return;
     readWhole();
 }
 
@@ -113,11 +121,15 @@ void freeTable(T*& table) {
     table = nullptr;
 }
 
+// The machine is as switched on; each layer is reset, then started from the bottom up.
+// The reader's own state starts at its initial values: resetting it would touch every
+// page of the empty line store for nothing.
 void startModules() {
+    input::resetInput();
+    screen::resetScreen();
+    pick::resetPicks();
     screen::startTextScreen();
     input::startKeyboard();
-    screen::resetPopups();
-    screen::resetWindows();
     input::startMouse();
     pick::startPick();
 }
@@ -141,11 +153,10 @@ void issueLoop() {
         NOTENOUGHMEMORY = false;
         if (CHOICE == 0) return;
         const std::string name = issueFileName();
-        if (!util::EXIST(name)) {
+        if (!util::EXIST(name) || !openIssue(name)) {
             showMissingFile();
             continue;
         }
-        readFirstLine(name);
         if (ISINDEXLINE(INPUT)) {
             readIndexed();
         } else {

@@ -17,6 +17,7 @@
 #include "app/flow.h"
 #include "app/issue_format.h"
 #include "app/state.h"
+#include "host/keyboard.h"
 #include "host/machine.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -27,6 +28,9 @@
 #include "util/strings.h"
 
 namespace app {
+
+bool LOADGIVENUP = false;
+
 namespace {
 
 using PopupOpener = bool (*)(int, int, int, int, uint8_t, uint8_t, int);
@@ -75,22 +79,62 @@ void collectTitle() {
     LISTWIDTH = std::max<uint16_t>(LISTWIDTH, entry.length);
 }
 
-// Reads the whole issue, or its first MAXLINES lines. False after a memory stop.
+// Esc gives a load up once it has taken this long; keys other than Esc stay waiting.
+constexpr uint64_t GIVE_UP_AFTER_MS = 300;
+constexpr int LINES_BETWEEN_LOOKS = 256;
+
+// Present and take input in, as a wait would; true when Esc is among the waiting keys.
+bool escapePressed() {
+    host::present();
+    host::pump();
+    uint16_t waiting[host::keyboard::CAPACITY];
+    int count = 0;
+    bool escape = false;
+    while (host::keyboard::waiting() && count < host::keyboard::CAPACITY) {
+        waiting[count] = host::keyboard::take();
+        escape = escape || waiting[count] == input::KEY_ESC;
+        ++count;
+    }
+    if (escape) return true;
+    for (int at = 0; at < count; ++at) host::keyboard::push(waiting[at]);
+    return false;
+}
+
+void giveUp(bool scanningOpen) {
+    FILEVAR.close();
+    DISPOSELINES();
+    closePopup(scanningOpen);
+    LOADGIVENUP = true;
+}
+
+// Reads the whole issue, or its first MAXLINES lines, going on from the line already
+// in INPUT when the file is open. False after a memory stop or when given up.
 bool readIssue(bool withTitles, bool scanningOpen) {
-    checked(FILEVAR.open(issueFileName()), "open");
+    LOADGIVENUP = false;
+    if (!FILEVAR.isOpen()) {
+        checked(FILEVAR.open(issueFileName()), "open");
+        checked(FILEVAR.readLine(INPUT), "read");
+    }
+    const uint64_t started = host::now();
     std::string stored;  // one buffer for every line: a long issue should not allocate per line
-    do {
+    for (;;) {
         if (util::MEMAVAIL() < MEMORYFLOOR) {
             memoryStop(scanningOpen);
             return false;
         }
         ++TOTALLINES;
-        checked(FILEVAR.readLine(INPUT), "read");
         stored.assign(LEADINGBLANKS, ' ');
         stored.append(INPUT, 0, STOREDTEXT);
         S[TOTALLINES] = util::STRINGTOHEAP(stored);
         if (withTitles) collectTitle();
-    } while (!FILEVAR.atEnd() && TOTALLINES < MAXLINES);
+        if (FILEVAR.atEnd() || TOTALLINES >= MAXLINES) break;
+        if (TOTALLINES % LINES_BETWEEN_LOOKS == 0 && host::now() - started > GIVE_UP_AFTER_MS &&
+            escapePressed()) {
+            giveUp(scanningOpen);
+            return false;
+        }
+        checked(FILEVAR.readLine(INPUT), "read");
+    }
     checked(FILEVAR.close(), "close");
     return true;
 }

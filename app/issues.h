@@ -7,10 +7,16 @@ namespace app {
 // Loading goes on only while at least this many heap bytes are free before a line.
 constexpr int32_t MEMORYFLOOR = 200;
 
+// Set when Esc gave up the latest load (it had taken over 300 ms); the store is then
+// empty and the file closed.
+extern bool LOADGIVENUP;
+
 // The issue named by FILETOREAD into the line store, and its title lines into the
-// title tables (which must have been obtained from the heap). Sets TOTALLINES,
-// TOTALPICKS, LISTWIDTH and UPPERLEFT; on a stop for lack of memory NOTENOUGHMEMORY
-// is set and the store is left empty.
+// title tables (which must have been obtained from the heap). When FILEVAR is open
+// already, its first line read into INPUT, the load goes on from there: the file is
+// read once however it is examined first. Sets TOTALLINES, TOTALPICKS, LISTWIDTH and
+// UPPERLEFT; on a stop for lack of memory NOTENOUGHMEMORY is set and the store is
+// left empty.
 void LOADTITLEARRAY();
 // The same, lines only: the title tables and their counts are left alone.
 void LOADMAGAZINE();

@@ -1,11 +1,19 @@
 #include <cstdio>
+#include <new>
 
 #include "app/command_line.h"
 #include "app/flow.h"
+#include "host/machine.h"
 #include "host/terminal/terminal_host.h"
 
 int main(int argc, char* argv[]) {
-    // The command line is settled, and DIR entered, before the terminal is touched.
-    if (const auto status = app::actOnCommandLine(argc, argv, stdout, stderr)) return *status;
-    return host::terminal::run(app::QUILLORY);
+    try {
+        // The command line is settled, and DIR entered, before the terminal is touched.
+        if (const auto status = app::actOnCommandLine(argc, argv, stdout, stderr)) return *status;
+        return host::terminal::run(app::QUILLORY);
+    } catch (const std::bad_alloc&) {
+        // Before the terminal was taken, or after it was given back.
+        std::fputs("quillory: not enough memory\n", stderr);
+        return host::ERROR_HEAP_OVERFLOW;
+    }
 }

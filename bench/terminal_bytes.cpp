@@ -166,7 +166,7 @@ struct Rendering {
         const bool direct = std::string_view(terminalType) == "xterm-direct";
         options.terminalType = direct ? "xterm-256color" : terminalType;
         options.colours.chosen = direct ? "direct" : nullptr;
-        if (!screen.open(pty.out(), pty.in(), options)) std::abort();
+        if (screen.open(pty.out(), pty.in(), options) != TerminalScreen::OpenResult::Open) std::abort();
         fillPattern(frame);
     }
     size_t draw() {

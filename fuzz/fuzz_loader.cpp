@@ -17,12 +17,15 @@
 #include "app/issues.h"
 #include "app/state.h"
 #include "host/heap.h"
+#include "host/machine.h"
 #include "host/keyboard.h"
 #include "host/scripted/scripted_host.h"
 #include "host/video.h"
+#include "input/input_reset.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "screen/popups.h"
+#include "screen/screen_reset.h"
 #include "screen/text.h"
 #include "util/heap_strings.h"
 
@@ -39,11 +42,6 @@ void startOnce() {
     static host::scripted::ScriptedHost machine;
     host::setBackend(&machine);
     fuzz::enterScratchFolder("fuzz-loader");
-    host::video::reset(host::COLOUR_DISPLAY);
-    screen::resetTextScreen();
-    screen::startTextScreen();
-    input::resetKeyboard();
-    input::resetMouse();
 }
 
 template <typename T>
@@ -54,10 +52,12 @@ T* heapTable() {
 }
 
 void freshMachine(uint8_t room) {
-    host::heap::reset(room == 255 ? host::heap::DEFAULT_CAPACITY : TABLEBYTES + (size_t(room) + 1) * 256);
-    host::keyboard::reset();
-    screen::resetPopups();
+    host::resetMachine(host::COLOUR_DISPLAY, false,
+                       room == 255 ? host::heap::DEFAULT_CAPACITY : TABLEBYTES + (size_t(room) + 1) * 256);
+    input::resetInput();
+    screen::resetScreen();
     app::resetState();
+    screen::startTextScreen();
     app::TITLEARRAY = heapTable<app::TITLETYPE>();
     app::TITLEARRAYINDEX = heapTable<app::TITLEINDEXTYPE>();
     app::TITLEARRAYPROMPT = heapTable<app::TITLEPROMPTTYPE>();

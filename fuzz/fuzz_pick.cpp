@@ -61,12 +61,15 @@
 #include "host/mouse.h"
 #include "host/scripted/scripted_host.h"
 #include "host/video.h"
+#include "input/input_reset.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pick/pick_list.h"
+#include "pick/pick_reset.h"
 #include "pick/pick_search.h"
 #include "pick/pick_window.h"
 #include "screen/popups.h"
+#include "screen/screen_reset.h"
 #include "screen/text.h"
 #include "screen/windows.h"
 
@@ -569,26 +572,13 @@ bool scriptStuck() { return host::keyboard::full() && input::MOUSESTATUS != inpu
 void freshMachine(const Setup& s) {
     MACHINE.emplace();
     host::setBackend(&*MACHINE);
-    host::video::reset(s.monochrome ? host::MONOCHROME_DISPLAY : host::COLOUR_DISPLAY);
-    host::keyboard::reset();
-    host::mouse::reset();
-    host::mouse::setPresent(s.mouse);
-    // A full heap that every list gave back is as good as a new one, and much cheaper.
-    const bool clean = host::heap::capacity() == s.heapBytes && host::heap::freeBytes() == s.heapBytes &&
-                       host::heap::largestBlock() == s.heapBytes;
-    if (!clean) host::heap::reset(s.heapBytes);
-    host::clearExitSteps();
-    host::setBreakHandler(nullptr);
-    input::resetKeyboard();
-    input::resetMouse();
-    screen::resetTextScreen();
-    screen::resetPopups();
-    screen::resetWindows();
+    host::resetMachine(s.monochrome ? host::MONOCHROME_DISPLAY : host::COLOUR_DISPLAY, s.mouse, s.heapBytes);
+    input::resetInput();
+    screen::resetScreen();
+    pick::resetPicks();
     screen::startTextScreen();
     input::startKeyboard();
     input::startMouse();
-    pick::resetPickWindow();
-    pick::resetPickSearch();
     pick::startPick();
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -119,10 +120,15 @@ int TextFile::open(const std::string& name) {
         return ERROR_ACCESS_DENIED;
     }
     fd_ = fd;
-    reader_ = new LineReader([fd](unsigned char* buffer, size_t size) -> long {
+    reader_ = new LineReader([fd, left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
+        size = static_cast<size_t>(std::min<uint64_t>(size, left));
+        if (size == 0) return 0;
         for (;;) {
             const ssize_t got = ::read(fd, buffer, size);
-            if (got >= 0) return static_cast<long>(got);
+            if (got >= 0) {
+                left -= static_cast<uint64_t>(got);
+                return static_cast<long>(got);
+            }
             if (errno != EINTR) return -1;
         }
     });

@@ -51,6 +51,10 @@ private:
 };
 
 // A text file opened for reading. Every operation returns 0 or a run-time error number.
+// Reading stops after MAX_READ bytes, as if the file ended there: far more than any
+// issue holds, so a huge or endless file costs a bounded time.
+constexpr uint64_t MAX_READ = 64ull * 1024 * 1024;
+
 class TextFile {
 public:
     TextFile();

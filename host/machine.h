@@ -1,11 +1,17 @@
 #pragma once
-// The services of the machine that differ between the real terminal and a test:
-// time, waiting, presenting the display, moving input into the keyboard buffer and
-// the mouse driver, the break key, and ending the program. The layers above call
-// the free functions; a backend (the terminal host, the scripted host) implements them.
+// The services of the machine that differ between the real terminal, the browser and
+// a test: time, waiting, presenting the display, moving input into the keyboard buffer
+// and the mouse driver, the break key, and ending the program; and what every machine
+// shares: the reset to power-on, the exit steps, run-time errors, out of memory. The
+// layers above call the free functions; a backend (the terminal host, the web host,
+// the scripted host) implements the Backend.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "host/heap.h"
+#include "host/video.h"
 
 namespace host {
 
@@ -26,6 +32,11 @@ public:
 
 void setBackend(Backend* backend);
 Backend& backend();
+
+// The machine just switched on: this display, a mouse driver or none, an empty heap
+// of this size, no exit steps, no break handler. The backend stays as it is.
+void resetMachine(const DisplayFacts& display, bool mousePresent,
+                  size_t heapCapacity = heap::DEFAULT_CAPACITY);
 
 inline uint64_t now() { return backend().nowMs(); }
 inline void sleep(uint32_t ms) { backend().sleepMs(ms); }
@@ -48,6 +59,13 @@ void clearExitSteps();
 // "Runtime error NNN at LOCATION.", and NNN as the exit code.
 [[noreturn]] void runtimeError(int code, std::string_view location);
 std::string runtimeErrorReport(int code, std::string_view location);
+
+// From here on, memory the C++ runtime cannot get ends the program as run-time error
+// 203 (at OUT_OF_MEMORY_LOCATION) rather than as an uncaught exception. A reserve
+// taken now is given back first, so the way out has room to restore the terminal.
+void guardMemory();
+[[noreturn]] void outOfMemory();
+constexpr std::string_view OUT_OF_MEMORY_LOCATION = "allocation";
 
 // Run-time error numbers.
 enum : int {

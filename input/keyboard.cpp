@@ -12,7 +12,6 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 std::atomic<bool> CHECKBREAK{true};
 std::atomic<bool> CTRLBREAKFLAG{false};
-uint16_t ONEMS = 0;
 
 bool KEYPRESSED() {
     host::pump();
@@ -65,15 +64,12 @@ void CHECKBREAKFLAG(void (*writeLine)(const char* text)) {
 void resetKeyboard() {
     CHECKBREAK = true;
     CTRLBREAKFLAG = false;
-    ONEMS = 0;
 }
 
 void startKeyboard() {
     CHECKBREAK = true;
     CTRLBREAKFLAG = false;
     host::setBreakHandler(BREAKHANDLER);
-    // The delay waits by the clock; the count stays for what it means, one unit a millisecond.
-    ONEMS = 1;
 }
 
 }  // namespace input

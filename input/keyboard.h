@@ -20,8 +20,6 @@ enum : uint16_t {
 extern std::atomic<bool> CHECKBREAK;
 // Set by the break handler (which may run at any moment), consumed at console output.
 extern std::atomic<bool> CTRLBREAKFLAG;
-// Kept for its meaning: DELAY waits by the clock, so this is 1 after start.
-extern uint16_t ONEMS;
 
 // A keystroke is waiting; takes nothing. With no key and no mouse report waiting it
 // idles first: this is where the program waits for a person (ARCHITECTURE.md lists

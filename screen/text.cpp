@@ -15,8 +15,6 @@ uint8_t CURRENTPAGE = 0;
 DISPLAYTYPE CURRENTDISPLAY = VGA;
 HERCCARDTYPE WHICHHERC = HERCNONE;
 uint16_t BASEOFSCREEN = 0xB800;
-bool SNOWPRONE = false;
-bool CHECKSNOW = false;
 uint8_t TEXTATTR = 0x07;
 uint8_t NORMALATTR = 0x07;
 uint16_t WINDMIN = 0x0000;
@@ -29,21 +27,10 @@ namespace {
 constexpr uint16_t MONO_SEGMENT = 0xB000;
 constexpr uint16_t COLOUR_SEGMENT = 0xB800;
 
-// Adapters that answer the EGA or VGA BIOS queries: their writes never show snow.
-bool egaVgaSystem(uint8_t adapter) {
-    return adapter == VGA || adapter == EGA || adapter == MCGA;
-}
-
 bool textModeUpTo3() { return CURRENTMODE <= CO80; }
 
 void findDisplayMemory(const host::DisplayFacts& facts) {
-    if (facts.mode == MONO) {
-        BASEOFSCREEN = MONO_SEGMENT;
-        SNOWPRONE = false;
-    } else {
-        BASEOFSCREEN = COLOUR_SEGMENT;
-        SNOWPRONE = !egaVgaSystem(facts.adapter);
-    }
+    BASEOFSCREEN = facts.mode == MONO ? MONO_SEGMENT : COLOUR_SEGMENT;
     SPEED = 200;
 }
 
@@ -55,7 +42,6 @@ void takeDisplayFacts(const host::DisplayFacts& facts) {
     SCREENHEIGHT = facts.rows != 0 ? facts.rows : 25;
     // A terminal has no Hercules status port to watch.
     WHICHHERC = HERCNONE;
-    CHECKSNOW = CURRENTDISPLAY == CGA;
 }
 
 void takeAttributeUnderCursor() {
@@ -88,8 +74,6 @@ void resetTextScreen() {
     CURRENTDISPLAY = VGA;
     WHICHHERC = HERCNONE;
     BASEOFSCREEN = COLOUR_SEGMENT;
-    SNOWPRONE = false;
-    CHECKSNOW = false;
     TEXTATTR = 0x07;
     NORMALATTR = 0x07;
     WINDMIN = 0x0000;

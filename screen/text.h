@@ -28,8 +28,6 @@ extern uint8_t CURRENTPAGE;
 extern DISPLAYTYPE CURRENTDISPLAY;
 extern HERCCARDTYPE WHICHHERC;
 extern uint16_t BASEOFSCREEN;
-extern bool SNOWPRONE;
-extern bool CHECKSNOW;
 extern uint8_t TEXTATTR;
 extern uint8_t NORMALATTR;
 extern uint16_t WINDMIN;

@@ -162,6 +162,13 @@ void Painter::resize(int columns, int rows) {
     forget();
 }
 
+void Painter::place(int top, int left, bool part) {
+    top_ = top;
+    left_ = left;
+    part_ = part;
+    forget();
+}
+
 void Painter::forget() {
     state_.shown.assign(static_cast<size_t>(columns_) * rows_, Glyph{u' ', UNKNOWN_LOOK});
     state_.row = state_.column = -1;
@@ -212,7 +219,8 @@ void Painter::clearAll(State& state, uint16_t look, std::string& out) const {
     setLook(state, looks_[fill], out);
     out += info_->clearScreen;
     std::fill(state.shown.begin(), state.shown.end(), Glyph{u' ', fill});
-    state.row = state.column = 0;  // clearing homes the cursor
+    // Clearing homes the cursor, which is outside a part that does not begin there.
+    state.row = state.column = top_ == 0 && left_ == 0 ? 0 : -1;
 }
 
 void Painter::paintRows(State& state, const Glyph* wanted, std::string& out) const {
@@ -230,7 +238,7 @@ int Painter::eraseRun(const Glyph* shown, const Glyph* want, int column, std::st
     for (; end < columns_ && want[end].ch == u' ' && blankKeys_[want[end].look] == key; ++end) {
         if (!sameOnScreen(shown[end], want[end])) last = end;
     }
-    if (end == columns_ && !info_->eraseToEnd.empty() &&
+    if (end == columns_ && !part_ && !info_->eraseToEnd.empty() &&
         last - column + 1 >= static_cast<int>(info_->eraseToEnd.size())) {
         erase = info_->eraseToEnd;
         return columns_ - column;
@@ -283,6 +291,7 @@ void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& 
 }
 
 bool Painter::canScroll(ScrollBy by, int shift) const {
+    if (part_) return false;
     if (by == ScrollBy::Lines) {
         return (!info_->insertLine.empty() || !info_->insertLines.empty()) &&
                (!info_->deleteLine.empty() || !info_->deleteLines.empty());
@@ -418,7 +427,7 @@ void Painter::scroll(State& state, const Glyph* wanted, int top, int bottom, int
 
 void Painter::move(State& state, const Glyph* wanted, int row, int column, std::string& out) const {
     if (state.row == row && state.column == column) return;
-    std::string best = expand(info_->cursorAddress, row, column);
+    std::string best = expand(info_->cursorAddress, top_ + row, left_ + column);
     auto consider = [&best](std::string candidate) {
         if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
     };
@@ -430,9 +439,13 @@ void Painter::move(State& state, const Glyph* wanted, int row, int column, std::
                 const size_t first = static_cast<size_t>(row) * columns_;
                 for (int at = state.column; at < column; ++at) {
                     const Glyph& cell = wanted[first + at];
+                    if (!sameOnScreen(state.shown[first + at], cell)) {
+                        again.clear();
+                        break;
+                    }
                     const bool alike = looks_[cell.look] == state.look ||
                                        (cell.ch == u' ' && blankKeyOf(state.look) == blankKeys_[cell.look]);
-                    if (!sameOnScreen(state.shown[first + at], cell) || !alike) {
+                    if (!alike) {
                         again.clear();
                         break;
                     }
@@ -441,16 +454,16 @@ void Painter::move(State& state, const Glyph* wanted, int row, int column, std::
                 consider(std::move(again));
             }
         }
-        consider(expand(info_->columnAddress, column));
-        if (column == 0) consider(info_->carriageReturn);
+        consider(expand(info_->columnAddress, left_ + column));
+        if (column == 0 && left_ == 0) consider(info_->carriageReturn);
         if (column == state.column - 1) consider(info_->cursorLeftOne);
     }
-    if (row == 0 && column == 0) consider(info_->cursorHome);
+    if (row == 0 && column == 0 && top_ == 0 && left_ == 0) consider(info_->cursorHome);
     // Down one row by a line feed, which scrolls only at the bottom.
     if (state.row >= 0 && state.column >= 0 && row == state.row + 1 &&
         info_->scrollForward == "\n") {
         if (column == state.column) consider("\n");
-        if (column == 0) consider(info_->carriageReturn + "\n");
+        if (column == 0 && left_ == 0) consider(info_->carriageReturn + "\n");
         if (column == state.column - 1 && !info_->cursorLeftOne.empty()) consider("\n" + info_->cursorLeftOne);
     }
     out += best;

@@ -35,10 +35,15 @@ public:
     void setLooks(const std::vector<Look>& looks);
     // A terminal of this size whose contents and state are not known.
     void resize(int columns, int rows);
+    // Paints only a part of a larger terminal: the cells given stand at this terminal
+    // cell (0-based). Cursor moves are addressed to match; whatever would reach past
+    // the part (erasing to the line's end, scrolling) is not used.
+    void place(int top, int left, bool part);
     // Nothing the terminal shows or holds is known (someone else had it).
     void forget();
 
     int columns() const { return columns_; }
+    bool ansi() const { return ansi_; }
     int rows() const { return rows_; }
 
     // Appends to `out` what makes the terminal show `wanted` (columns × rows cells,
@@ -92,6 +97,8 @@ private:
     std::vector<uint8_t> erasable_;    // a blank in the look can be erased
     uint16_t defaultLook_ = 0;
     int columns_ = 0, rows_ = 0;
+    int top_ = 0, left_ = 0;
+    bool part_ = false;
     State state_;
 };
 

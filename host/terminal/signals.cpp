@@ -1,27 +1,45 @@
 #include "host/terminal/signals.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "host/machine.h"
+#include "host/terminal/tty_output.h"
 
 namespace host::terminal::signals {
 namespace {
 
-constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
+// Every signal whose default action ends the process, but the break key and the one
+// that cannot be caught.
+std::vector<int> fatalSignals() {
+    std::vector<int> list = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                             SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU,
+                             SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGSTKFLT
+    list.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    list.push_back(SIGPWR);
+#endif
+#ifdef SIGIO
+    list.push_back(SIGIO);
+#endif
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) list.push_back(signal);
+#endif
+    return list;
+}
 
-int ttyDescriptor = -1;
-termios ttyModes{};
-bool ttyModesKnown = false;
-
-// Written only outside handlers; a handler sees either no bytes or complete ones.
-char restoreBytes[1024];
-std::atomic<size_t> restoreLength{0};
+int outDescriptor = -1;
+int modesDescriptor = -1;
+termios savedModes{};
+std::string plainBytes, styledBytes;
+std::atomic<bool> armed{false};
+std::atomic<bool> styled{false};
 
 int wakePipe[2] = {-1, -1};
 std::atomic<unsigned> noted{0};
@@ -30,23 +48,33 @@ std::atomic<unsigned> noted{0};
 std::atomic<unsigned> continues{0};
 std::atomic<unsigned> continuesAtStop{0};
 
-void writeAll(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t done = write(fd, bytes, count);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        bytes += done;
-        count -= static_cast<size_t>(done);
+void restoreNow() {
+    if (!armed.exchange(false) || outDescriptor < 0) return;
+    const std::string& bytes = styled.load() ? styledBytes : plainBytes;
+    // Without blocking, so the limit holds even on a descriptor that blocks; its
+    // flags are shared with the shell, so they are put back.
+    const int flags = fcntl(outDescriptor, F_GETFL);
+    if (flags >= 0) fcntl(outDescriptor, F_SETFL, flags | O_NONBLOCK);
+    writeAll(outDescriptor, bytes.data(), bytes.size(), RESTORE_LIMIT_MS);
+    if (flags >= 0) fcntl(outDescriptor, F_SETFL, flags);
+    while (tcsetattr(modesDescriptor, TCSANOW, &savedModes) != 0 && errno == EINTR) {
     }
 }
 
 void onFatal(int signal) {
-    const size_t length = restoreLength.exchange(0);
-    if (length > 0 && ttyDescriptor >= 0) writeAll(ttyDescriptor, restoreBytes, length);
-    if (ttyModesKnown && ttyDescriptor >= 0) tcsetattr(ttyDescriptor, TCSANOW, &ttyModes);
-    // The handler was reset to the default on entry; once this returns, the signal
-    // raised here ends the process the way it would have without us.
+    restoreNow();
+    // The default action, then the signal unblocked: it ends the process the way it
+    // would have without us.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
     raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    _exit(128 + signal);
 }
 
 void wake() {
@@ -77,40 +105,56 @@ void onNoted(int signal) {
     errno = saved;
 }
 
-void handle(int signal, void (*handler)(int), int flags) {
+void handle(int signal, void (*handler)(int), int flags, const sigset_t& mask) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = mask;
     action.sa_flags = flags;
     sigaction(signal, &action, nullptr);
 }
 
+bool ignored(int signal) {
+    struct sigaction now {};
+    return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
-void install(int tty, const termios& modes) {
-    ttyDescriptor = tty;
-    ttyModes = modes;
-    ttyModesKnown = true;
+void install() {
     if (wakePipe[0] < 0 && pipe(wakePipe) == 0) {
         for (int fd : wakePipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (int signal : FATAL_SIGNALS) handle(signal, onFatal, SA_RESETHAND);
-    handle(SIGINT, onBreak, SA_RESTART);
-    handle(SIGTSTP, onNoted, SA_RESTART);
-    handle(SIGCONT, onNoted, SA_RESTART);
-    handle(SIGWINCH, onNoted, SA_RESTART);
+    const std::vector<int> fatal = fatalSignals();
+    sigset_t allFatal;
+    sigemptyset(&allFatal);
+    for (int signal : fatal) sigaddset(&allFatal, signal);
+    for (int signal : fatal) {
+        if (!ignored(signal)) handle(signal, onFatal, 0, allFatal);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    handle(SIGINT, onBreak, SA_RESTART, none);
+    handle(SIGTSTP, onNoted, SA_RESTART, none);
+    handle(SIGCONT, onNoted, SA_RESTART, none);
+    handle(SIGWINCH, onNoted, SA_RESTART, none);
 }
 
-void setRestoreBytes(std::string_view bytes) {
-    restoreLength.store(0);
-    const size_t length = std::min(bytes.size(), sizeof restoreBytes);
-    if (length == 0) return;
-    std::memcpy(restoreBytes, bytes.data(), length);
-    restoreLength.store(length);
+void prepareRestore(int out, int modesFd, const termios& modes, std::string plain,
+                    std::string styledVersion) {
+    armed.store(false);
+    outDescriptor = out;
+    modesDescriptor = modesFd;
+    savedModes = modes;
+    plainBytes = std::move(plain);
+    styledBytes = std::move(styledVersion);
+    styled.store(false);
 }
+
+void armRestore(bool on) { armed.store(on && outDescriptor >= 0); }
+void chooseStyledRestore(bool on) { styled.store(on); }
 
 int wakeDescriptor() { return wakePipe[0]; }
 

@@ -4,22 +4,31 @@
 //
 // - SIGINT is the break key: it calls host::signalBreak() and wakes the input wait
 //   through the self-pipe below, nothing else.
-// - SIGTERM, SIGHUP, SIGQUIT and the crash signals write the restore bytes prepared
-//   in advance, put the saved tty modes back and die of the same signal.
+// - Every other signal whose default action ends the process (SIGPIPE included) writes
+//   the restore bytes prepared in advance, puts the saved tty modes back and dies of
+//   the same signal. The write gives up after about a second, so a terminal that reads
+//   nothing cannot keep the program alive; the modes need no reading terminal. Further
+//   fatal signals wait until the restore is done. A signal the program was started
+//   with ignored stays ignored.
 // - SIGTSTP, SIGCONT and SIGWINCH are noted and wake the input wait through a
 //   self-pipe; the pump does the work (suspending, repainting, resizing).
-#include <string_view>
+#include <string>
 #include <termios.h>
 
 namespace host::terminal::signals {
 
-// Installs the handlers; `tty` is the terminal's descriptor and `modes` what its
-// modes must be when the program ends.
-void install(int tty, const termios& modes);
+void install();
 
-// The bytes a fatal signal writes to the terminal: set once the screen is up, cleared
-// (empty) once it has been restored.
-void setRestoreBytes(std::string_view bytes);
+// What a fatal signal puts back: `plain` or, once chosen, `styled` go to `out`, then
+// `modes` to `modesFd`. Set while disarmed; the strings are kept as they are, so a
+// handler never sees them change.
+void prepareRestore(int out, int modesFd, const termios& modes, std::string plain,
+                    std::string styled);
+void armRestore(bool armed);       // armed while the terminal is ours
+void chooseStyledRestore(bool styled);
+
+// How long a fatal signal's restore may wait for a terminal that does not read.
+constexpr int RESTORE_LIMIT_MS = 1000;
 
 // The descriptor that becomes readable when a signal was noted.
 int wakeDescriptor();

@@ -1,12 +1,11 @@
 // The machine on a real terminal: the display through our renderer, the keyboard and mouse
 // through our own decoder, the clock, and every way out putting the terminal back.
 //
-// The terminal is ours from the screen's open until restore(); between those the restore bytes
-// for a fatal signal are armed, mouse reporting is on (when the terminal has a mouse)
-// and nothing of ours writes to standard output except through the screen.
+// The terminal is ours from the screen's open until restore(). Its state (modes, mouse,
+// the bytes in and out, the restore a fatal signal writes) belongs to the screen; nothing
+// here writes to standard output.
 #include "host/terminal/terminal_host.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -15,36 +14,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <poll.h>
 #include <string>
-#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/mouse.h"
 #include "host/terminal/mouse_terminals.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/terminal_screen.h"
+#include "host/terminal/terminfo.h"
 #include "host/terminal/tty_input.h"
-#include "host/video.h"
 
 namespace host::terminal {
 namespace {
-
-constexpr std::string_view MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
-constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
-
-void writeTerminal(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(done));
-    }
-}
 
 int complain(const std::string& problem) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem.c_str());
@@ -54,13 +40,14 @@ int complain(const std::string& problem) {
 std::string unknownTerminal() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal is not known";
+    const std::string problem = terminfoProblem(type);
+    if (!problem.empty()) return std::string("the terminal type '") + type + "' cannot be read: " + problem;
     return std::string("the terminal type '") + type + "' is not known";
 }
 
 class TerminalBackend final : public Backend {
 public:
-    bool start(const termios& modes) {
-        modes_ = modes;
+    TerminalScreen::OpenResult start() {
         TerminalScreen::Options options;
         options.colours.noColor = std::getenv("NO_COLOR");
         options.colours.chosen = std::getenv("QUILLORY_COLORS");
@@ -68,15 +55,14 @@ public:
         options.colours.term = std::getenv("TERM");
         options.colours.xtermVersion = std::getenv("XTERM_VERSION");
         options.colours.insideGnuScreen = insideGnuScreen();
-        if (!screen_.open(stdout, stdin, options)) return false;
-        mouse_ = terminalHasMouse(mouseFactsOf(screen_.terminfo()));
-        setModes();
-        refreshSize();
-        return true;
+        options.mouse = true;
+        const TerminalScreen::OpenResult result = screen_.open(stdout, stdin, options);
+        if (result == TerminalScreen::OpenResult::Open) refreshSize();
+        return result;
     }
 
     bool monochrome() const { return screen_.colourMode() == ColourMode::Monochrome; }
-    bool mouse() const { return mouse_; }
+    bool mouse() const { return screen_.mouse(); }
 
     uint64_t nowMs() override {
         using namespace std::chrono;
@@ -90,16 +76,12 @@ public:
         }
     }
 
-    // A frame the terminal already shows is not drawn again: an idle that woke for
-    // input which changed nothing (a key the screen ignores) costs no output.
+    // The screen sends nothing for a frame the terminal already shows: an idle that
+    // woke for input which changed nothing (a key the screen ignores) costs no output.
     void present() override {
         serviceSignals();
         composeFrame(frame_);
-        if (drawnValid_ && frame_ == drawn_) return;
         screen_.draw(frame_);
-        drawn_ = frame_;
-        drawnValid_ = true;
-        if (screen_.takeRestoreChange()) signals::setRestoreBytes(restoreBytes());
     }
 
     void pump() override {
@@ -127,6 +109,8 @@ public:
         if (screen_.isOpen() && screen_.lastFrameStays()) present();
         restore();
         if (!report.empty()) {
+            // A closed pipe for a report must not turn the error's number into SIGPIPE's.
+            std::signal(SIGPIPE, SIG_IGN);
             std::fprintf(stderr, "%s\n", report.c_str());
             std::fflush(stderr);
         }
@@ -134,27 +118,9 @@ public:
     }
 
     // The terminal as it was found; safe to call more than once.
-    void restore() {
-        if (!screen_.isOpen()) return;
-        signals::setRestoreBytes({});
-        if (mouse_) writeTerminal(MOUSE_OFF);
-        screen_.close();
-        tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
-    }
+    void restore() { screen_.close(); }
 
 private:
-    // Mouse reporting on top of the screen's modes, and the bytes that undo all of
-    // it should a fatal signal come.
-    void setModes() {
-        if (mouse_) writeTerminal(MOUSE_ON);
-        signals::setRestoreBytes(restoreBytes());
-    }
-
-    std::string restoreBytes() const {
-        std::string bytes = mouse_ ? std::string(MOUSE_OFF) : std::string();
-        return bytes + screen_.restoreSequence();
-    }
-
     void serviceSignals() {
         unsigned noted = signals::takeNoted();
         if (noted & signals::SUSPEND) {
@@ -162,31 +128,22 @@ private:
             // The continue that woke us is part of the suspension, already repainted.
             noted = (signals::takeNoted() & ~signals::CONTINUE) | signals::RESIZE;
         }
-        if (noted & signals::CONTINUE) {
-            // Stopped by someone else: whoever had the terminal meanwhile may have
-            // changed its modes and its contents.
-            screen_.reassert();
-            setModes();
-        }
+        // Stopped by someone else: whoever had the terminal meanwhile may have
+        // changed its modes and its contents.
+        if (noted & signals::CONTINUE) screen_.reassert();
         if (noted & (signals::RESIZE | signals::CONTINUE)) refreshSize();
-        if (noted != 0) drawnValid_ = false;
     }
 
     void suspend() {
-        signals::setRestoreBytes({});
-        if (mouse_) writeTerminal(MOUSE_OFF);
         screen_.leave();
-        tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
         // SIGSTOP rather than the default of SIGTSTP, which the kernel drops for a
         // process whose group has no parent in the session (a program run by a
         // non-interactive shell).
         if (!signals::continuedSinceStop()) raise(SIGSTOP);
         screen_.resume();
-        setModes();
     }
 
     void refreshSize() {
-        drawnValid_ = false;
         winsize size{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
             screen_.resize(size.ws_col, size.ws_row);
@@ -202,13 +159,9 @@ private:
         std::_Exit(128 + SIGHUP);
     }
 
-    termios modes_{};
     TerminalScreen screen_;
     TtyInput input_{STDIN_FILENO};
     Frame frame_;
-    Frame drawn_;  // the frame last drawn, while drawnValid_
-    bool drawnValid_ = false;
-    bool mouse_ = false;
 };
 
 TerminalBackend machine;
@@ -220,20 +173,29 @@ int run(int (*program)()) {
     if (!isatty(STDOUT_FILENO)) return complain("standard output is not a terminal");
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return complain("cannot read the terminal's modes");
-    signals::install(STDOUT_FILENO, modes);
+    signals::install();
     // Only the character set matters (UTF-8 or not): the other categories would be
     // a dozen more files to read at every start.
     std::setlocale(LC_CTYPE, "");
-    if (!machine.start(modes)) return complain(unknownTerminal());
+    switch (machine.start()) {
+        case TerminalScreen::OpenResult::Open: break;
+        case TerminalScreen::OpenResult::UnknownTerminal: return complain(unknownTerminal());
+        case TerminalScreen::OpenResult::ModesRefused:
+            return complain(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
+    }
 
-    video::reset(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY);
-    keyboard::reset();
-    mouse::reset();
-    mouse::setPresent(machine.mouse());
+    resetMachine(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY, machine.mouse());
     setBackend(&machine);
+    guardMemory();
     int exitCode = 0;
     try {
         exitCode = program();
+    } catch (const std::bad_alloc&) {
+        // Short again while already ending for want of memory: nothing here allocates.
+        machine.restore();
+        std::signal(SIGPIPE, SIG_IGN);
+        std::fputs("Runtime error 203 at allocation.\n", stderr);
+        return ERROR_HEAP_OVERFLOW;
     } catch (...) {
         machine.restore();
         throw;

@@ -4,10 +4,14 @@
 #include <cerrno>
 #include <cstring>
 #include <langinfo.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "host/cp437.h"
+#include "host/terminal/mouse_terminals.h"
+#include "host/terminal/signals.h"
+#include "host/terminal/tty_output.h"
 
 namespace host::terminal {
 namespace {
@@ -17,20 +21,20 @@ namespace {
 constexpr uint16_t BORDER_LOOK = 256;
 constexpr uint16_t NOTICE_LOOK = 257;
 
+// Button presses and releases, motion with or without a button, in the SGR form.
+constexpr std::string_view MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
+constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
+
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-void writeAll(int fd, const std::string& bytes) {
-    const char* at = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t done = write(fd, at, left);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        at += done;
-        left -= static_cast<size_t>(done);
+// Our modes, or the ones found, again; a call a signal cut short is made again.
+bool setModes(int fd, const termios& modes) {
+    for (;;) {
+        if (tcsetattr(fd, TCSANOW, &modes) == 0) return true;
+        if (errno != EINTR) return false;
     }
 }
 
@@ -48,11 +52,17 @@ termios programModesFrom(termios modes) {
 
 }  // namespace
 
-bool TerminalScreen::open(FILE* out, FILE* in, const Options& options) {
-    if (isOpen()) return true;
-    if (!loadTerminfo(options.terminalType, info_)) return false;
-    outFd_ = fileno(out);
-    inFd_ = fileno(in);
+TerminalScreen::OpenResult TerminalScreen::open(FILE* out, FILE* in, const Options& options) {
+    if (isOpen()) return OpenResult::Open;
+    if (!loadTerminfo(options.terminalType, info_)) return OpenResult::UnknownTerminal;
+    const int outFd = fileno(out), inFd = fileno(in);
+    modesKnown_ = tcgetattr(inFd, &foundModes_) == 0;
+    if (modesKnown_) {
+        programModes_ = programModesFrom(foundModes_);
+        if (!setModes(inFd, programModes_)) return OpenResult::ModesRefused;
+    }
+    outFd_ = outFd;
+    inFd_ = inFd;
     ColourFacts facts = options.colours;
     facts.term = options.terminalType != nullptr ? options.terminalType : facts.term;
     facts.colours = info_.colours;
@@ -61,12 +71,13 @@ bool TerminalScreen::open(FILE* out, FILE* in, const Options& options) {
     loadGlyphs();
     painter_.setTerminal(&info_, mode_, !ascii_);
     looksBuilt_ = false;
+    mouse_ = options.mouse && terminalHasMouse(mouseFactsOf(info_));
+    buildWayInAndOut();
+    shownStyle_ = -1;
+    styleChanged_ = false;
+    signals::prepareRestore(outFd_, modesKnown_ ? inFd_ : -1, foundModes_, leavePlain_, leaveStyled_);
+    signals::armRestore(true);
 
-    modesKnown_ = tcgetattr(inFd_, &foundModes_) == 0;
-    if (modesKnown_) {
-        programModes_ = programModesFrom(foundModes_);
-        tcsetattr(inFd_, TCSANOW, &programModes_);
-    }
     winsize size{};
     int columns = info_.width > 0 ? info_.width : SCREEN_COLUMNS;
     int rows = info_.height > 0 ? info_.height : SCREEN_ROWS;
@@ -74,12 +85,10 @@ bool TerminalScreen::open(FILE* out, FILE* in, const Options& options) {
         columns = size.ws_col;
         rows = size.ws_row;
     }
-    out_.clear();
-    enterBytes(out_);  // goes out with the first frame
-    shownStyle_ = -1;
-    styleChanged_ = restoreChanged_ = false;
+    out_ = enter_;  // goes out with the first frame
+    cursorShown_ = 0;
     resize(columns, rows);
-    return true;
+    return OpenResult::Open;
 }
 
 void TerminalScreen::loadGlyphs() {
@@ -90,36 +99,59 @@ void TerminalScreen::loadGlyphs() {
     }
 }
 
-void TerminalScreen::enterBytes(std::string& out) {
-    out += info_.enterFullScreen;
+void TerminalScreen::buildWayInAndOut() {
+    enter_ = info_.enterFullScreen;
     // Without a deferred wrap, writing the last cell would scroll the screen.
-    if (info_.autoMargins && !info_.wrapIsDeferred) out += info_.autoMarginsOff;
-    out += info_.cursorHidden;
-    cursorShown_ = 0;
+    const bool marginsOff = info_.autoMargins && !info_.wrapIsDeferred;
+    if (marginsOff) enter_ += info_.autoMarginsOff;
+    enter_ += info_.cursorHidden;
+    if (mouse_) enter_ += MOUSE_ON;
+
+    std::string attributes = attributeChange(nullptr, TERMINAL_DEFAULT_LOOK, mode_, info_,
+                                             painter_.ansi());
+    if (!painter_.ansi()) attributes += info_.resetColours;
+    const std::string before = (mouse_ ? std::string(MOUSE_OFF) : std::string()) + attributes;
+    std::string after = info_.cursorNormal + info_.leaveFullScreen;
+    if (marginsOff) after += info_.autoMarginsOn;
+    const std::string styleReset =
+        !info_.cursorStyleReset.empty() ? info_.cursorStyleReset : expand(info_.cursorStyle, 0);
+    leavePlain_ = before + after;
+    leaveStyled_ = before + styleReset + after;
 }
 
-void TerminalScreen::leaveBytes(std::string& out) {
-    painter_.resetAttributes(out);
+void TerminalScreen::takeOver() {
+    if (modesKnown_) setModes(inFd_, programModes_);
+    out_ += enter_;
+    cursorShown_ = 0;
+    shownStyle_ = -1;
+    signals::armRestore(true);
+}
+
+void TerminalScreen::giveBack() {
+    signals::armRestore(false);
     // Without a screen of its own to go back to, the shell goes on below what we drew.
-    if (info_.leaveFullScreen.empty()) painter_.moveCursor(painter_.rows() - 1, 0, out);
-    if (styleChanged_) {
-        out += !info_.cursorStyleReset.empty() ? info_.cursorStyleReset : expand(info_.cursorStyle, 0);
+    if (info_.leaveFullScreen.empty()) {
+        painter_.moveCursor(layout_.rows - 1 - paintedTop_, -paintedLeft_, out_);
     }
-    out += info_.cursorNormal;
-    out += info_.leaveFullScreen;
-    if (info_.autoMargins && !info_.wrapIsDeferred) out += info_.autoMarginsOn;
+    out_ += leaveSequence();
+    send();
+    if (modesKnown_) setModes(inFd_, foundModes_);
 }
 
 void TerminalScreen::send() {
-    if (!out_.empty()) writeAll(outFd_, out_);
+    if (out_.empty()) return;
+    const bool whole = writeAll(outFd_, out_.data(), out_.size());
     out_.clear();
+    if (whole) return;
+    // Some of it may have gone out: nothing the terminal shows can be trusted.
+    cursorShown_ = -1;
+    shownStyle_ = -1;
+    invalidate();
 }
 
 void TerminalScreen::close() {
     if (!isOpen()) return;
-    leaveBytes(out_);
-    send();
-    if (modesKnown_) tcsetattr(inFd_, TCSANOW, &foundModes_);
+    giveBack();
     outFd_ = inFd_ = -1;
 }
 
@@ -142,35 +174,36 @@ void TerminalScreen::buildLooks(bool blink, uint8_t border) {
 void TerminalScreen::resize(int columns, int rows) {
     if (!isOpen()) return;
     layout_ = layoutFor(columns, rows);
-    wanted_.assign(static_cast<size_t>(columns) * rows, Glyph{});
-    painter_.resize(columns, rows);
+    const int paintedColumns = std::min(columns, MAX_PAINTED_COLUMNS);
+    const int paintedRows = std::min(rows, MAX_PAINTED_ROWS);
+    paintedLeft_ = (columns - paintedColumns) / 2;
+    paintedTop_ = (rows - paintedRows) / 2;
+    wanted_.assign(static_cast<size_t>(paintedColumns) * paintedRows, Glyph{});
+    painter_.resize(paintedColumns, paintedRows);
+    painter_.place(paintedTop_, paintedLeft_, paintedColumns < columns || paintedRows < rows);
     invalidate();
 }
 
 void TerminalScreen::invalidate() {
-    repaint_ = true;
-    drawnOnce_ = false;
+    unknown_ = true;
     painter_.forget();
 }
 
 void TerminalScreen::leave() {
-    if (!isOpen()) return;
-    leaveBytes(out_);
-    send();
-    if (modesKnown_) tcsetattr(inFd_, TCSANOW, &foundModes_);
+    if (isOpen()) giveBack();
 }
 
 void TerminalScreen::resume() {
     if (!isOpen()) return;
-    if (modesKnown_) tcsetattr(inFd_, TCSANOW, &programModes_);
-    enterBytes(out_);
-    shownStyle_ = -1;
+    takeOver();
     invalidate();
 }
 
 void TerminalScreen::reassert() {
     if (!isOpen()) return;
-    if (modesKnown_) tcsetattr(inFd_, TCSANOW, &programModes_);
+    // Whoever had the terminal may have changed its modes and its contents.
+    if (modesKnown_) setModes(inFd_, programModes_);
+    if (mouse_) out_ += MOUSE_ON;
     cursorShown_ = -1;
     shownStyle_ = -1;
     invalidate();
@@ -180,8 +213,9 @@ void TerminalScreen::buildWanted(const Frame& frame) {
     const int columns = painter_.columns();
     if (layout_.fits) {
         std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', BORDER_LOOK});
+        const int top = layout_.top - paintedTop_, left = layout_.left - paintedLeft_;
         for (int row = 0; row < SCREEN_ROWS; ++row) {
-            Glyph* line = &wanted_[static_cast<size_t>(layout_.top + row) * columns + layout_.left];
+            Glyph* line = &wanted_[static_cast<size_t>(top + row) * columns + left];
             const Cell* cells = frame.cells + row * SCREEN_COLUMNS;
             for (int column = 0; column < SCREEN_COLUMNS; ++column) {
                 const Cell cell = cells[column];
@@ -193,7 +227,7 @@ void TerminalScreen::buildWanted(const Frame& frame) {
     std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', NOTICE_LOOK});
     const std::wstring notice = noticeText(layout_, ascii_);
     const int length = std::min(static_cast<int>(notice.size()), columns);
-    Glyph* line = &wanted_[static_cast<size_t>(layout_.rows / 2) * columns +
+    Glyph* line = &wanted_[static_cast<size_t>(painter_.rows() / 2) * columns +
                            std::max(0, (columns - length) / 2)];
     for (int at = 0; at < length; ++at) line[at] = Glyph{static_cast<char16_t>(notice[at]), NOTICE_LOOK};
 }
@@ -208,49 +242,28 @@ void TerminalScreen::placeCursor(const CursorLook& cursor, std::string& out) {
     if (!info_.cursorStyle.empty() && style != shownStyle_) {
         out += expand(info_.cursorStyle, style);
         shownStyle_ = style;
-        if (!styleChanged_) restoreChanged_ = true;
+        if (!styleChanged_) signals::chooseStyledRestore(true);
         styleChanged_ = true;
     }
-    painter_.moveCursor(layout_.top + cursor.row, layout_.left + cursor.column, out);
+    painter_.moveCursor(layout_.top - paintedTop_ + cursor.row,
+                        layout_.left - paintedLeft_ + cursor.column, out);
     if (cursorShown_ != 1) out += info_.cursorNormal;
     cursorShown_ = 1;
 }
 
 void TerminalScreen::draw(const Frame& frame) {
     if (!isOpen()) return;
-    if (drawnOnce_ && std::memcmp(shown_.cells, frame.cells, sizeof frame.cells) == 0 &&
-        shown_.cursor == frame.cursor && shown_.blink == frame.blink &&
-        shown_.border == frame.border) {
-        return;
-    }
+    if (!unknown_ && shown_ == frame) return;
     if (!looksBuilt_ || frame.blink != looksBlink_ || frame.border != looksBorder_) {
         buildLooks(frame.blink, frame.border);
     }
     buildWanted(frame);
     const uint16_t clearLook = layout_.fits ? BORDER_LOOK : NOTICE_LOOK;
-    painter_.paint(wanted_.data(), out_, repaint_, clearLook);
-    repaint_ = false;
+    painter_.paint(wanted_.data(), out_, unknown_, clearLook);
+    unknown_ = false;
     placeCursor(layout_.fits ? frame.cursor : CursorLook{}, out_);
-    send();
     shown_ = frame;
-    drawnOnce_ = true;
-}
-
-std::string TerminalScreen::restoreSequence() const {
-    if (!isOpen()) return {};
-    std::string bytes = info_.resetAttributes + info_.resetColours;
-    if (styleChanged_) {
-        bytes += !info_.cursorStyleReset.empty() ? info_.cursorStyleReset : expand(info_.cursorStyle, 0);
-    }
-    bytes += info_.cursorNormal + info_.leaveFullScreen;
-    if (info_.autoMargins && !info_.wrapIsDeferred) bytes += info_.autoMarginsOn;
-    return bytes;
-}
-
-bool TerminalScreen::takeRestoreChange() {
-    const bool changed = restoreChanged_;
-    restoreChanged_ = false;
-    return changed;
+    send();
 }
 
 }  // namespace host::terminal

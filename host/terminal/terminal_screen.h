@@ -1,10 +1,14 @@
 #pragma once
-// The frame on a real terminal: our own renderer on the terminal's terminfo strings.
-// It draws and restores, and reads no input.
+// The terminal while it is ours: the one owner of its state. It keeps the modes the
+// terminal was found in and our own, the mouse modes, the bytes that enter and leave
+// (built once, at entry, and armed for a fatal signal), and one flag for when what the
+// terminal shows is not known. Every byte to the terminal goes through its writer.
+// It reads no input.
 //
 // Every frame goes out in one write, and a frame that changes nothing sends nothing.
 // The painter knows what the terminal shows; whenever that cannot be trusted (a new
-// size, back from a suspension) the next frame clears the screen and paints it all.
+// size, back from a suspension, a write that failed) the next frame clears the screen
+// and paints it all.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,26 +22,35 @@
 
 namespace host::terminal {
 
+// The most of a larger terminal that is painted: the screen stands centred in it and
+// the rest keeps the border colour the clearing left, so memory does not grow with
+// whatever size the terminal claims.
+constexpr int MAX_PAINTED_COLUMNS = 300;
+constexpr int MAX_PAINTED_ROWS = 100;
+
 class TerminalScreen {
 public:
     struct Options {
         const char* terminalType = nullptr;  // nullptr: $TERM
         ColourFacts colours;  // what the environment says; terminfo adds the rest
+        bool mouse = false;   // ask for mouse reports where the terminal has them
     };
+    enum class OpenResult { Open, UnknownTerminal, ModesRefused };
 
     TerminalScreen() = default;
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
     ~TerminalScreen() { close(); }
 
-    // Takes the terminal over (raw, no echo, the full-screen mode). False when the
-    // terminal type is not known or cannot place the cursor; it is then untouched.
-    bool open(FILE* out, FILE* in, const Options& options);
+    // Takes the terminal over (raw, no echo, the full-screen mode, the mouse). When it
+    // fails the terminal is untouched.
+    OpenResult open(FILE* out, FILE* in, const Options& options);
     void close();  // back to the terminal as it was found; idempotent
     bool isOpen() const { return outFd_ >= 0; }
 
     ColourMode colourMode() const { return mode_; }
     bool ascii() const { return ascii_; }
+    bool mouse() const { return mouse_; }
     Layout layout() const { return layout_; }
     const Terminfo& terminfo() const { return info_; }
     // Without a screen of its own to leave, what was drawn last stays on the terminal.
@@ -50,23 +63,22 @@ public:
     // A stop in the middle: the terminal as it was found, until resume().
     void leave();
     void resume();
-    // Someone else had the terminal while we were stopped: our tty modes again, and
+    // Someone else had the terminal while we were stopped: our modes again, and
     // everything repainted.
     void reassert();
 
-    // What puts the terminal back without our help (attributes, cursor and its style,
-    // normal screen), for a moment when nothing else can run. It changes once the
-    // cursor's style has been changed: takeRestoreChange() tells when.
-    std::string restoreSequence() const;
-    bool takeRestoreChange();
+    // The bytes that put the terminal back (mouse off, attributes, cursor and, once
+    // changed, its style, normal screen): what a fatal signal writes.
+    const std::string& leaveSequence() const { return styleChanged_ ? leaveStyled_ : leavePlain_; }
 
 private:
     void loadGlyphs();
     void buildLooks(bool blink, uint8_t border);
     void buildWanted(const Frame& frame);
     void placeCursor(const CursorLook& cursor, std::string& out);
-    void leaveBytes(std::string& out);
-    void enterBytes(std::string& out);
+    void buildWayInAndOut();
+    void takeOver();   // our modes and the way in
+    void giveBack();   // the way out and the modes found
     void send();
 
     int outFd_ = -1;
@@ -74,19 +86,21 @@ private:
     termios foundModes_{};
     termios programModes_{};
     bool modesKnown_ = false;
+    bool mouse_ = false;
     Terminfo info_;
     ColourMode mode_ = ColourMode::Sixteen;
     bool ascii_ = false;
     Layout layout_;
+    int paintedTop_ = 0, paintedLeft_ = 0;  // where the painted part stands
     Painter painter_;
     char16_t glyphs_[256] = {};
     bool invisible_[256] = {};
 
+    std::string enter_, leavePlain_, leaveStyled_;
     std::string out_;  // what the next write sends
     std::vector<Glyph> wanted_;
-    bool repaint_ = true;  // the terminal's contents cannot be trusted
-    Frame shown_;          // the frame last drawn, when drawnOnce_
-    bool drawnOnce_ = false;
+    bool unknown_ = true;  // what the terminal shows is not known: the next frame repaints
+    Frame shown_;          // the frame last drawn, unless unknown_
     bool looksBlink_ = true;
     uint8_t looksBorder_ = 0;
     bool looksBuilt_ = false;
@@ -94,7 +108,6 @@ private:
     int cursorShown_ = -1;       // -1 not known, 0 hidden, 1 shown
     int shownStyle_ = -1;        // the style we last set, -1 none since the terminal was ours
     bool styleChanged_ = false;  // we changed the terminal's cursor style
-    bool restoreChanged_ = false;
 };
 
 }  // namespace host::terminal

@@ -4,9 +4,15 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace host::terminal {
 namespace {
@@ -98,6 +104,55 @@ bool loadTerminfo(const char* type, Terminfo& info) {
     }
     del_curterm(cur_term);
     return true;
+}
+
+namespace {
+
+// Where the terminfo library looks, in its order: $TERMINFO, ~/.terminfo,
+// $TERMINFO_DIRS (an empty part standing for the system's folders), the system's.
+std::vector<std::string> terminfoFolders() {
+    const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+    std::vector<std::string> folders;
+    if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0') folders.push_back(own);
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        folders.push_back(std::string(home) + "/.terminfo");
+    }
+    const char* list = std::getenv("TERMINFO_DIRS");
+    if (list == nullptr) list = "";
+    std::string_view rest(list);
+    for (;;) {
+        const size_t colon = rest.find(':');
+        const std::string_view part = rest.substr(0, colon);
+        if (part.empty()) {
+            folders.insert(folders.end(), system.begin(), system.end());
+        } else {
+            folders.emplace_back(part);
+        }
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return folders;
+}
+
+}  // namespace
+
+std::string terminfoProblem(const char* type) {
+    if (type == nullptr) type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0' || std::strchr(type, '/') != nullptr) return {};
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(type[0]));
+    for (const std::string& folder : terminfoFolders()) {
+        for (const std::string& letter : {std::string(1, type[0]), std::string(hex)}) {
+            const std::string path = folder + "/" + letter + "/" + type;
+            struct stat info;
+            if (::stat(path.c_str(), &info) != 0) continue;
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return path + ": " + std::strerror(errno);
+            ::close(fd);
+            return path + ": not a description the terminfo library can use";
+        }
+    }
+    return {};
 }
 
 std::string expand(const std::string& format, int first, int second) {

@@ -44,6 +44,11 @@ struct Terminfo {
 // Reads the description of `type` (nullptr: $TERM). False when it is not known.
 bool loadTerminfo(const char* type, Terminfo& info);
 
+// Why the description of `type` (nullptr: $TERM) could not be loaded when it is there
+// but could not be read (no descriptor free, no permission ...): "FILE: reason".
+// Empty when no description of that name is found.
+std::string terminfoProblem(const char* type);
+
 // A string with its parameters put in (as terminfo's tiparm does).
 std::string expand(const std::string& format, int first = 0, int second = 0);
 

@@ -18,7 +18,7 @@
 #include "app/state.h"
 #include "host/scripted/scripted_host.h"
 #include "input/mouse.h"
-#include "pick/pick_search.h"
+#include "pick/pick_reset.h"
 #include "pick/pick_window.h"
 #include "util/heap_strings.h"
 
@@ -47,8 +47,7 @@ class AppFixture : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        pick::resetPickWindow();
-        pick::resetPickSearch();
+        pick::resetPicks();
         pick::startPick();
         app::resetState();
         input::startMouse();

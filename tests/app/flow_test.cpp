@@ -2,6 +2,7 @@
 // messages, the keys that carry over from one screen to the next, run-time errors and
 // the shutdown.
 #include "app/flow.h"
+#include "app/issues.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -359,7 +360,6 @@ TEST_F(Reader, AnEntryThatIsNoReadableFileEndsTheProgramWithARunTimeError) {
     };
     const Case cases[] = {
         {"directory", [](const char* name) { ::mkdir(name, 0755); }, 5},
-        {"link to nowhere", [](const char* name) { ASSERT_EQ(::symlink("nowhere", name), 0); }, 2},
         {"named pipe", [](const char* name) { ::mkfifo(name, 0644); }, 5},
     };
     for (const Case& c : cases) {
@@ -369,6 +369,84 @@ TEST_F(Reader, AnEntryThatIsNoReadableFileEndsTheProgramWithARunTimeError) {
         machine.keys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});
         EXPECT_EQ(runReader(), c.code);
         EXPECT_EQ(lastReport, "Runtime error 00" + std::to_string(c.code) + " at open QEX-3.TXT.");
+    }
+}
+
+// The issue is opened once, so the name is looked at only then: an entry whose file
+// has gone by then is missing, and whatever happens to the name afterwards (while the
+// no-index message waits) changes nothing that is read.
+TEST_F(Reader, AnIssueIsReadFromTheFileOpenedForItsFirstLine) {
+    ASSERT_EQ(::symlink("nowhere", "QEX-1.TXT"), 0);
+    machine.keys({KEY_ENTER});
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(rowText(11, 21, 59), "was not found in the default directory.");
+
+    const struct {
+        const char* what;
+        void (*change)();
+    } cases[] = {
+        {"removed", [] { ::unlink("QEX-1.TXT"); }},
+        {"a directory", [] { ::unlink("QEX-1.TXT"); ::mkdir("QEX-1.TXT", 0755); }},
+        {"a named pipe", [] { ::unlink("QEX-1.TXT"); ::mkfifo("QEX-1.TXT", 0644); }},
+        {"other text", [] { writeFile("QEX-1.TXT", crlf({"<>", "~ Another issue"})); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        HookedHost hooked;
+        host::setBackend(&hooked);
+        writeIssue(1, crlf({"Without an index", "as it was opened"}));
+        bool changed = false;
+        hooked.onIdle = [&] {
+            if (changed || rowText(17).find("continue loading magazine") == std::string::npos) return;
+            c.change();
+            changed = true;
+        };
+        hooked.key(KEY_ENTER).key(KEY_ENTER, 300);
+        EXPECT_EQ(run([] { app::QUILLORY(); }), STILL_WAITING);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(app::TOTALLINES, 2);
+        EXPECT_EQ(rowText(4, 1, 20), "░│  as it was opened");
+    }
+}
+
+// A load that has taken over 300 ms looks at the keys: Esc gives it up, back to the
+// issue menu; other keys wait for the screen after it. The clock here moves 100 ms
+// at every look at it, as on a disk far slower than any issue needs.
+TEST_F(Reader, EscGivesUpALoadThatTakesLong) {
+    struct SlowDisk : HookedHost {
+        uint64_t nowMs() override {
+            sleepMs(100);
+            return HookedHost::nowMs();
+        }
+    };
+    std::string file = "Without an index\r\n";
+    for (int k = 1; k <= 3000; ++k) file += "line " + std::to_string(k) + " of a long issue\r\n";
+    const struct {
+        uint16_t key;
+        bool givenUp;
+    } cases[] = {{KEY_ESC, true}, {KEY_DOWN, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        restart();
+        SlowDisk slow;
+        host::setBackend(&slow);
+        writeIssue(1, file);
+        bool loading = false;
+        slow.onIdle = [&] { loading = rowText(17).find("continue loading") != std::string::npos; };
+        slow.key(KEY_ENTER).key(KEY_ENTER, 300);
+        // Due during the load: the message's wait has ended by then.
+        slow.key(c.key, 1000);
+        EXPECT_EQ(run([] { app::QUILLORY(); }), STILL_WAITING);
+        EXPECT_EQ(app::LOADGIVENUP, c.givenUp);
+        if (c.givenUp) {
+            EXPECT_EQ(rowText(1), ISSUEHEADER);
+            EXPECT_EQ(app::S[1], nullptr);
+            EXPECT_FALSE(app::FILEVAR.isOpen());
+        } else {
+            EXPECT_EQ(app::TOTALLINES, 3001);
+            EXPECT_EQ(rowText(3, 1, 20), "░│  line 1 of a long");  // moved down by the Down
+        }
     }
 }
 

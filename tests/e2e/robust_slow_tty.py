@@ -11,6 +11,8 @@ CONTROL_DIR/control, one a line:
     stall           read none of the program's output until told otherwise
     rate N          read its output at N bytes a second; 0 means as fast as it comes
     size COLS ROWS  give the program's terminal that size (the program gets SIGWINCH)
+    modes FILE      write the modes of the program's terminal to FILE, as they were
+                    before the program started to CONTROL_DIR/modes.before
 
 The program's pid goes to CONTROL_DIR/pid. This ends once the program has ended and
 all its output is through, with the program's exit status (128 + the signal's number
@@ -42,6 +44,8 @@ def set_size(fd, cols, rows):
 def start(argv, size):
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, size)
+    slave_name = os.ttyname(slave)
+    modes_before = repr(termios.tcgetattr(slave)) + "\n"
     pid = os.fork()
     if pid == 0:
         os.close(master)
@@ -54,7 +58,16 @@ def start(argv, size):
         signal.signal(signal.SIGPIPE, signal.SIG_DFL)
         os.execvp(argv[0], argv)
     os.close(slave)
-    return pid, master
+    return pid, master, slave_name, modes_before
+
+
+def modes_of(name):
+    """The modes of the terminal NAME, as tcgetattr gives them, one line."""
+    fd = os.open(name, os.O_RDWR | os.O_NOCTTY)
+    try:
+        return repr(termios.tcgetattr(fd)) + "\n"
+    finally:
+        os.close(fd)
 
 
 def exit_status(status):
@@ -64,8 +77,9 @@ def exit_status(status):
 
 
 class Relay:
-    def __init__(self, control_dir, master):
+    def __init__(self, control_dir, master, slave_name):
         self.master = master
+        self.slave_name = slave_name
         self.rate = 0          # bytes a second, 0 for no limit
         self.stalled = False
         self.budget = 0.0
@@ -97,6 +111,9 @@ class Relay:
             self.budget = 0.0
         elif words[0] == "size":
             set_size(self.master, int(words[1]), int(words[2]))
+        elif words[0] == "modes":
+            with open(words[1], "w") as out:
+                out.write(modes_of(self.slave_name))
 
     def take_commands(self):
         self.pending += os.read(self.control, CHUNK)
@@ -136,13 +153,15 @@ class Relay:
 
 def main():
     control_dir, argv = sys.argv[1], sys.argv[2:]
-    pid, master = start(argv, window_size(0))
+    pid, master, slave_name, modes_before = start(argv, window_size(0))
+    with open(os.path.join(control_dir, "modes.before"), "w") as out:
+        out.write(modes_before)
     with open(os.path.join(control_dir, "pid"), "w") as out:
         out.write(f"{pid}\n")
     saved = termios.tcgetattr(0)
     tty.setraw(0)
     try:
-        Relay(control_dir, master).run()
+        Relay(control_dir, master, slave_name).run()
     finally:
         termios.tcsetattr(0, termios.TCSANOW, saved)
     _, status = os.waitpid(pid, 0)

@@ -12,20 +12,14 @@
 # | a FIFO with a writer pouring data into it     | 5    | 005 at open QEX-1.TXT.       |
 # | a character device (/dev/zero, endless)       | 5    | 005 at open QEX-1.TXT.       |
 # | a symbolic link to itself (a loop)            | 3    | 003 at open QEX-1.TXT.       |
-# | a symbolic link whose target is gone: the     | 2    | 002 at open QEX-1.TXT.       |
-# | entry exists, the file behind it does not     |      |                              |
-# | (a file removed between the test and the open)|      |                              |
 # | a link to a file that cannot be read          | 100  | 100 at read QEX-1.TXT.       |
 # | (/proc/self/mem: the read at offset 0 fails)  |      |                              |
 #
-# The same failures when the file goes or changes after the reader has read its first
-# line, while the no-index message waits for a key; the loader's open then fails:
-#
-# | meanwhile QEX-1.TXT is ...                    | exit | report                       |
-# |-----------------------------------------------|------|------------------------------|
-# | removed                                       | 2    | 002 at open QEX-1.TXT.       |
-# | replaced by a directory                       | 5    | 005 at open QEX-1.TXT.       |
-# | replaced by a FIFO                            | 5    | 005 at open QEX-1.TXT.       |
+# An entry whose file has gone by the time it is opened (a symbolic link whose target
+# is gone) gives the missing-file message, as no entry would. The issue is opened once,
+# so what happens to the name after its first line was read, while the no-index
+# message waits for a key, changes nothing: removed, replaced by a directory or by a
+# FIFO, the issue is read from the file that was opened.
 #
 # (*) Permissions do not stop root, so as root the reader runs as the user nobody (by
 # setpriv, or else runuser) in a folder open to everyone, next to a file only root may
@@ -81,7 +75,6 @@ fifo       5   open
 fed-fifo   5   open
 device     5   open
 loop       3   open
-dangling   2   open
 read-error 100 read
 "
 while read -r kind code operation; do
@@ -112,15 +105,22 @@ while read -r kind code operation; do
     e2e_note "$kind: $report"
 done <<< "$cases"
 
-cases="
-removed   2 rm -f
-directory 5 mkdir
-fifo      5 mkfifo
-"
-while read -r kind code make; do
-    [ -n "$kind" ] || continue
+dir="$(e2e_workdir)"
+make_entry dangling "$dir"
+e2e_start -d "$dir" -- "$reader"
+e2e_wait_for "Press any key when ready"
+e2e_keys Enter
+e2e_wait_for "was not found in the default directory."
+e2e_keys Space
+e2e_wait_row 1 "                            Quillory Selection Menu"
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_assert_restored
+e2e_note "dangling: the missing-file message, then the issue menu"
+
+for make in "rm -f" mkdir mkfifo; do
     dir="$(e2e_workdir)"
-    printf 'an issue without index\r\n' > "$dir/QEX-1.TXT"
+    printf 'an issue without index\r\nas it was opened\r\n' > "$dir/QEX-1.TXT"
     e2e_start -d "$dir" -- "$reader"
     e2e_wait_for "Press any key when ready"
     e2e_keys Enter
@@ -128,12 +128,14 @@ while read -r kind code make; do
     rm -f "$dir/QEX-1.TXT"
     [ "$make" = "rm -f" ] || $make "$dir/QEX-1.TXT"
     e2e_keys Space
-    e2e_wait_exit
-    e2e_expect_rc "$code"
+    reader_wait_page 4 "  as it was opened"
+    e2e_keys Escape
+    e2e_wait_row 1 "                            Quillory Selection Menu"
+    e2e_keys Escape
+    e2e_wait_exit; e2e_expect_rc 0
     e2e_assert_restored
-    report="$(printf 'Runtime error %03d at open QEX-1.TXT.' "$code")"
-    [ "$(e2e_stderr)" = "$report" ] || e2e_fail "$kind meanwhile: the report reads '$(e2e_stderr)', expected '$report'"
-    e2e_note "$kind meanwhile: $report"
-done <<< "$cases"
+    [ -z "$(e2e_stderr)" ] || e2e_fail "$make meanwhile: $(e2e_stderr)"
+    e2e_note "$make meanwhile: the issue read from the file that was opened"
+done
 
 e2e_pass

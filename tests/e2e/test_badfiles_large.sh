@@ -7,10 +7,10 @@
 # | a gigabyte: an indexed issue of 20000 title | the first 10000 lines and the first 200 |
 # | lines, then a sparse hole to 1 GB           | titles; the viewer ends at line 10000;  |
 # |                                             | only those lines are read, not the hole |
-# | a gigabyte of nothing but NULs (sparse)     | one line without an end, which has to   |
-# |                                             | be read through to find its end: shown  |
-# |                                             | as one blank line after the no-index    |
-# |                                             | message                                 |
+# | a gigabyte of nothing but NULs (sparse)     | one line without an end, read once up   |
+# |                                             | to the 64 MiB the reader reads of any   |
+# |                                             | file: shown as one blank line after the |
+# |                                             | no-index message                        |
 # | lines of a megabyte: one of letters, one of | each cut to its first 255 bytes, of     |
 # | LFs without a CR, then a short line         | which the viewer shows 74; the rest up  |
 # |                                             | to the CR is skipped, not made lines    |
@@ -64,7 +64,9 @@ e2e_wait_for " Use keypad/mouse points to scroll - Esc/right mouse button to exi
 robust_pointer_away
 robust_expect_viewer 2
 read_so_far="$(bytes_read)"
-[ "$read_so_far" -gt "$GIGABYTE" ] || e2e_fail "only $read_so_far bytes read of a line a gigabyte long"
+cap=$((64 * 1024 * 1024))
+[ "$read_so_far" -gt "$cap" ] || e2e_fail "only $read_so_far bytes read of a line a gigabyte long"
+[ "$read_so_far" -lt $((cap + 8000000)) ] || e2e_fail "$read_so_far bytes read: past the 64 MiB, or twice"
 e2e_keys Escape
 e2e_wait_row 1 "                            Quillory Selection Menu"
 e2e_note "a gigabyte of NULs is one blank line"

@@ -6,7 +6,8 @@
 # | SIGTERM                | the viewer                     | ends by the signal (143), the    |
 # | SIGHUP                 | the article menu               | terminal restored (normal screen,|
 # | SIGSEGV                | the viewer                     | mouse off, cursor on, tty modes) |
-# | SIGTERM                | deep in reading an 8 GB line   | and nothing on standard error    |
+# | SIGTERM                | reading an 8 GB line (its 64   | and nothing on standard error    |
+# |                        | MiB)                           |                                  |
 # | SIGINT (the break key) | viewer, article menu, message  | nothing visible happens: the     |
 # |                        |                                | screen stays as it was, keys go  |
 # |                        |                                | on working, the end is the usual |
@@ -47,7 +48,8 @@ go_to() {
             reader_wait_bar 20 " Quillory #22"
             e2e_keys Enter
             local i=0
-            until [ "$(awk '/^rchar:/ { print $2 }' "/proc/$E2E_PID/io")" -gt 100000000 ]; do
+            # The load reads at most 64 MiB: it may be over by the time this looks.
+            until [ "$(awk '/^rchar:/ { print $2 }' "/proc/$E2E_PID/io")" -gt 1000000 ]; do
                 i=$((i + 1)); [ $i -le 500 ] || e2e_fail "the reader never got into reading issue 22"
                 sleep 0.02
             done

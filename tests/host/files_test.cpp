@@ -143,6 +143,27 @@ TEST_F(TextFile, ReadsLinesOfAPlainFile) {
     EXPECT_EQ(file.close(), 0);  // closing twice is harmless
 }
 
+// A file the format never meant (a terabyte with holes) ends where reading stops:
+// nothing past the first 64 MiB is seen.
+TEST_F(TextFile, ReadingStopsAfter64MiB) {
+    {
+        std::ofstream file(path("QEX-1.TXT"), std::ios::binary);
+        file << "first\r\n";
+        file.seekp(static_cast<std::streamoff>(host::files::MAX_READ) - 3);
+        file << "ab\r\nbeyond\r\n";
+    }
+    ASSERT_EQ(::truncate(path("QEX-1.TXT").c_str(), off_t{1} << 40), 0);
+    host::files::TextFile file;
+    ASSERT_EQ(file.open(path("QEX-1.TXT")), 0);
+    std::string line;
+    ASSERT_EQ(file.readLine(line), 0);
+    EXPECT_EQ(line, "first");
+    ASSERT_EQ(file.readLine(line), 0);
+    EXPECT_EQ(line, std::string(255, '\0'));  // the hole and "ab", ended by the last byte read
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.close(), 0);
+}
+
 TEST_F(TextFile, WhatCannotBeReadGivesAnErrorNumberAtOnce) {
     std::filesystem::create_directory(path("folder"));
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);  // no writer: a blocking open would hang

@@ -34,7 +34,7 @@ protected:
         in_ = fdopen(dup(slave_), "r");
         TerminalScreen::Options options;
         options.terminalType = type;
-        ASSERT_TRUE(screen.open(out_, in_, options));
+        ASSERT_EQ(screen.open(out_, in_, options), TerminalScreen::OpenResult::Open);
         for (Cell& cell : frame.cells) cell = Cell{176, 0x30};
         frame.blink = false;
     }
@@ -82,20 +82,17 @@ TEST_F(TerminalScreenTest, NoCursorStyleIsSentWhileNoCursorIsShown) {
     screen.close();
     const std::string bytes = received();
     EXPECT_FALSE(contains(bytes, " q")) << "a cursor style was sent";
-    EXPECT_FALSE(contains(screen.restoreSequence(), " q"));
+    EXPECT_FALSE(contains(screen.leaveSequence(), " q"));
 }
 
 TEST_F(TerminalScreenTest, ACursorStyleSetIsPutBackOnEveryWayOut) {
     open("xterm-256color");
     screen.draw(frame);
-    EXPECT_FALSE(screen.takeRestoreChange());
     frame.cursor = {true, 4, 2, CursorShape::Underline};
     screen.draw(frame);
     EXPECT_TRUE(contains(received(), "\033[3 q"));  // a blinking underline, as a PC has it
     // The bytes a fatal signal sends now put the terminal's own style back too.
-    EXPECT_TRUE(screen.takeRestoreChange());
-    EXPECT_FALSE(screen.takeRestoreChange());
-    EXPECT_TRUE(contains(screen.restoreSequence(), "\033[2 q"));
+    EXPECT_TRUE(contains(screen.leaveSequence(), "\033[2 q"));
     screen.leave();  // a suspension
     EXPECT_TRUE(contains(received(), "\033[2 q"));
     screen.resume();
@@ -147,6 +144,38 @@ TEST_F(TerminalScreenTest, ALargerTerminalShowsTheScreenCentredInTheBorderColour
     EXPECT_EQ(terminal.at(30, 89).attributes.background, 4);
     EXPECT_EQ(terminal.at(4, 5).ch, U'\u2591');
     EXPECT_EQ(terminal.at(4, 5).attributes.background, 6);
+}
+
+// Only the middle of a huge terminal is painted (its memory would grow with the size
+// the terminal claims); the rest keeps the border colour the clearing gave it, and
+// nothing drawn reaches past the painted part.
+TEST_F(TerminalScreenTest, AHugeTerminalIsPaintedInItsMiddleOnly) {
+    const int columns = 700, rows = 260, left = (columns - 80) / 2, top = (rows - 25) / 2;
+    open("xterm-256color", columns, rows);
+    frame.border = 1;
+    const auto line = [](int n) { return "row " + std::to_string(n) + " " + std::string(60, char('a' + n % 26)); };
+    for (int row = 0; row < 25; ++row) write(0, row, line(row).c_str(), 0x1F);
+    screen.draw(frame);
+    vt::Screen terminal(columns, rows, true);
+    std::string bytes = received();
+    EXPECT_LT(bytes.size(), 20000u);
+    terminal.feed(bytes);
+    // A page down: every row moves up by three, which a whole terminal would scroll.
+    for (int row = 0; row < 25; ++row) write(0, row, line(row + 3).c_str(), 0x1F);
+    write(70, 24, "end", 0x4E);
+    screen.draw(frame);
+    terminal.feed(received());
+    for (int row = 0; row < 25; ++row) {
+        const std::string want = line(row + 3);
+        std::u32string text;
+        for (size_t column = 0; column < want.size(); ++column) text += terminal.at(top + row, left + int(column)).ch;
+        EXPECT_EQ(text, std::u32string(want.begin(), want.end())) << "row " << row;
+    }
+    EXPECT_EQ(terminal.at(top + 24, left + 70).ch, U'e');
+    for (const auto& [row, column] : {std::pair{0, 0}, {rows - 1, columns - 1}, {top, left - 1}, {top, left + 80}}) {
+        EXPECT_EQ(terminal.at(row, column).ch, U' ') << row << "," << column;
+        EXPECT_EQ(terminal.at(row, column).attributes.background, 4) << row << "," << column;
+    }
 }
 
 TEST_F(TerminalScreenTest, ASmallTerminalShowsTheNoticeAndNothingElse) {

@@ -1,5 +1,6 @@
 #pragma once
 // The input modules from their initial values on a machine just switched on.
+#include "input/input_reset.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "support/host_fixture.h"
@@ -8,8 +9,7 @@ class InputFixture : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        input::resetKeyboard();
-        input::resetMouse();
+        input::resetInput();
     }
 };
 

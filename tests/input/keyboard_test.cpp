@@ -67,7 +67,6 @@ TEST_F(KeyboardTest, StartInstallsTheBreakHandlerAndCalibrates) {
     startKeyboard();
     EXPECT_TRUE(CHECKBREAK);
     EXPECT_FALSE(CTRLBREAKFLAG);
-    EXPECT_EQ(ONEMS, 1);
     machine.pressBreak();
     host::pump();
     EXPECT_TRUE(CTRLBREAKFLAG);

@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pick/pick_search.h"
+#include "pick/pick_reset.h"
 #include "pick/pick_window.h"
 #include "screen/fixture.h"
 
@@ -96,8 +97,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         input::startMouse();  // nothing without a mouse
-        pick::resetPickWindow();
-        pick::resetPickSearch();
+        pick::resetPicks();
         pick::startPick();
         picktest::items.clear();
         picktest::itemCalls = 0;

@@ -24,14 +24,13 @@ TEST_F(TextStart, DisplayFactsByAdapter) {
     const struct {
         host::DisplayFacts facts;
         uint16_t base;
-        bool snowProne, checkSnow;
         uint16_t height, windMax;
     } cases[] = {
-        {host::COLOUR_DISPLAY, 0xB800, false, false, 25, 0x184F},
-        {host::MONOCHROME_DISPLAY, 0xB000, false, false, 25, 0x184F},
-        {{3, 80, 50, 0, host::ADAPTER_VGA}, 0xB800, false, false, 50, 0x314F},
-        {{3, 80, 25, 0, host::ADAPTER_CGA}, 0xB800, true, true, 25, 0x184F},
-        {{7, 80, 25, 0, host::ADAPTER_VGA}, 0xB000, false, false, 25, 0x184F},
+        {host::COLOUR_DISPLAY, 0xB800, 25, 0x184F},
+        {host::MONOCHROME_DISPLAY, 0xB000, 25, 0x184F},
+        {{3, 80, 50, 0, host::ADAPTER_VGA}, 0xB800, 50, 0x314F},
+        {{3, 80, 25, 0, host::ADAPTER_CGA}, 0xB800, 25, 0x184F},
+        {{7, 80, 25, 0, host::ADAPTER_VGA}, 0xB000, 25, 0x184F},
     };
     for (const auto& c : cases) {
         restartOn(c.facts);
@@ -41,8 +40,6 @@ TEST_F(TextStart, DisplayFactsByAdapter) {
         EXPECT_EQ(screen::SCREENWIDTH, 80);
         EXPECT_EQ(screen::SCREENHEIGHT, c.height);
         EXPECT_EQ(screen::BASEOFSCREEN, c.base);
-        EXPECT_EQ(screen::SNOWPRONE, c.snowProne);
-        EXPECT_EQ(screen::CHECKSNOW, c.checkSnow);
         EXPECT_EQ(screen::WHICHHERC, screen::HERCNONE);
         EXPECT_EQ(screen::WINDMIN, 0x0000);
         EXPECT_EQ(screen::WINDMAX, c.windMax);

@@ -23,13 +23,7 @@ protected:
 
     void SetUp() override {
         host::setBackend(&machine);
-        host::video::reset(display);
-        host::keyboard::reset();
-        host::mouse::reset();
-        host::mouse::setPresent(withMouse);
-        host::heap::reset(heapCapacity);
-        host::clearExitSteps();
-        host::setBreakHandler(nullptr);
+        host::resetMachine(display, withMouse, heapCapacity);
     }
 
     void TearDown() override {

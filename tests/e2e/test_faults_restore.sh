@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Every way out puts the terminal back, whatever state the machine is in.
+#
+# | what happens                                    | expected outcome                      |
+# |-------------------------------------------------|---------------------------------------|
+# | each signal whose default ends a process        | ended by it (128 + its number), the   |
+# | (table below), in the article menu              | terminal restored                     |
+# | SIGTERM twice while the terminal reads nothing  | ended within 2 s, the tty modes back  |
+# | (its output stalled, the reader blocked in a    | although the restore bytes cannot get |
+# | write)                                          | out; the second signal waits          |
+# | a pty claiming 65535x65535, under ulimit -v of  | no more memory than at 80x25; back at |
+# | 100 MB                                          | 80x25 the viewer is drawn right       |
+# | a 1 TB sparse issue (one line of NULs)          | read up to the 64 MiB cap, once; Esc  |
+# |                                                 | straight after the message's key is   |
+# |                                                 | back at the issue menu                |
+# | ulimit -v of a few MB                           | exit 0, or run-time error 203 with    |
+# |                                                 | its report; never a crash             |
+# | a run-time error with stderr a closed pipe      | the error's number, not SIGPIPE's     |
+# | an open-file limit of 5                         | says the terminal's description could |
+# |                                                 | not be opened, and why                |
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/reader_lib.sh"
+. "$(dirname "$0")/robust_lib.sh"
+reader="$1"
+relay="$(cd "$(dirname "$0")" && pwd)/robust_slow_tty.py"
+python="$(command -v /usr/bin/python3 || command -v python3)" \
+    || { echo "SKIP: no python3 to run the slow terminal"; exit 0; }
+MENU_FOOTER="                     Select article/review you want to view"
+ISSUE_HEADER="                            Quillory Selection Menu"
+issues="$(reader_issues)"
+
+signals="
+PIPE 13
+USR1 10
+USR2 12
+ALRM 14
+ILL 4
+TRAP 5
+XCPU 24
+XFSZ 25
+SYS 31
+VTALRM 26
+PROF 27
+STKFLT 16
+PWR 30
+IO 29
+QUIT 3
+ABRT 6
+RTMIN 34
+RTMAX 64
+"
+while read -r signal number; do
+    [ -n "$signal" ] || continue
+    e2e_start -d "$issues" -- "$reader"
+    e2e_wait_for "Press any key when ready"
+    e2e_keys Enter
+    e2e_wait_row 25 "$MENU_FOOTER"
+    e2e_signal "$signal"
+    e2e_wait_exit
+    e2e_expect_rc $((128 + number))
+    e2e_assert_restored
+done <<< "$signals"
+e2e_note "$(echo $signals | wc -w | awk '{ print $1 / 2 }') fatal signals: each ends the reader by itself, the terminal restored"
+
+# The slow terminal: the reader on a pty of its own whose output the test holds back.
+control="$E2E_TMP/slow"
+tell() { echo "$*" > "$control/control"; }
+start_relayed() {
+    rm -rf "$control"; mkdir "$control"
+    e2e_start -d "$1" -- "$python" "$relay" "$control" "${@:2}"
+    e2e_wait_file "$control/pid" || e2e_fail "the slow terminal did not start"
+    QUILLORY_PID="$(cat "$control/pid")"
+}
+ended() { [ ! -e "/proc/$QUILLORY_PID" ] || grep -q '^State:[[:space:]]*Z' "/proc/$QUILLORY_PID/status"; }
+
+dir="$(e2e_workdir)"
+seq 1 1000 | sed 's/^/line /; s/$/\r/' > "$dir/QEX-1.TXT"
+start_relayed "$dir" "$reader"
+robust_view_first_issue
+tell stall
+i=0
+until grep -q tty_write "/proc/$QUILLORY_PID/stack" 2>/dev/null \
+        || [ "$(cat "/proc/$QUILLORY_PID/wchan" 2>/dev/null)" = wait_woken ]; do
+    i=$((i + 1)); [ $i -le 100 ] || e2e_fail "the reader never blocked in a write"
+    if [ $((i % 2)) = 1 ]; then tell size 100 40; else tell size 80 25; fi
+    sleep 0.05
+done
+started=$(date +%s%N)
+# The second comes while the first is restoring: it must wait, not end the restore.
+kill -TERM "$QUILLORY_PID"
+kill -TERM "$QUILLORY_PID" 2>/dev/null
+until ended; do
+    [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 2000 ] || e2e_fail "still running 2 s after SIGTERM"
+    sleep 0.02
+done
+took=$(( ($(date +%s%N) - started) / 1000000 ))
+tell modes "$control/modes.after"
+e2e_wait_file "$control/modes.after" || e2e_fail "the relay wrote no modes"
+cmp -s "$control/modes.before" "$control/modes.after" || e2e_fail "the tty modes were not put back"
+tell rate 0
+e2e_wait_exit 30; e2e_expect_rc 143
+e2e_note "SIGTERM twice at a terminal that reads nothing: ended in $took ms, the tty modes back"
+
+start_relayed "$dir" sh -c 'ulimit -v 102400; exec "$0"' "$reader"
+robust_view_first_issue
+tell size 65535 65535
+sleep 1
+kill -0 "$QUILLORY_PID" 2>/dev/null && ! ended || e2e_fail "the reader ended at 65535x65535: $(e2e_stderr)"
+peak="$(awk '/^VmHWM:/ { print $2 }' "/proc/$QUILLORY_PID/status")"
+[ "$peak" -lt 20000 ] || e2e_fail "$peak KiB at 65535x65535"
+tell size 80 25
+reader_wait_page 3 "  line 1 "
+robust_pointer_away
+mapfile -t page < <(for n in $(seq 1 21); do echo "line $n"; done)
+robust_expect_viewer 1 "${page[@]}"
+e2e_keys Escape
+e2e_wait_row 1 "$ISSUE_HEADER"
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_assert_restored
+e2e_note "65535x65535 under ulimit -v 100 MB: peak $peak KiB, then 80x25 drawn right"
+
+dir="$(e2e_workdir)"
+truncate -s 1T "$dir/QEX-1.TXT"
+e2e_start -d "$dir" -- "$reader"
+e2e_wait_for "Press any key when ready"
+e2e_keys Enter
+e2e_wait_for " Press any key/mouse button to continue loading magazine " 30
+e2e_keys Space
+e2e_wait_for " Use keypad/mouse points to scroll - Esc/right mouse button to exit" 30
+read_so_far="$(awk '/^rchar:/ { print $2 }' "/proc/$E2E_PID/io")"
+cap=$((64 * 1024 * 1024))
+[ "$read_so_far" -gt "$cap" ] && [ "$read_so_far" -lt $((cap + 8000000)) ] \
+    || e2e_fail "$read_so_far bytes read of a terabyte: not the 64 MiB cap, once"
+e2e_keys Escape
+e2e_wait_row 1 "$ISSUE_HEADER"
+e2e_keys Enter
+e2e_wait_for " Press any key/mouse button to continue loading magazine " 30
+tmux -L "$E2E_SOCKET" send-keys -t "$E2E_TARGET" Space Escape
+e2e_wait_row 1 "$ISSUE_HEADER" 30
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_assert_restored
+e2e_note "a 1 TB issue: $read_so_far bytes read, Esc during its load back at the issue menu"
+
+for kib in 5000 6000 7000 8000 12000; do
+    e2e_start -d "$issues" -- sh -c "ulimit -v $kib; exec \"\$0\"" "$reader"
+    for key in Enter Enter Space Escape Escape Escape; do
+        i=0
+        while e2e_running && [ $i -lt 10 ]; do sleep 0.05; i=$((i + 1)); done
+        e2e_running || break
+        e2e_keys "$key"
+    done
+    e2e_wait_exit
+    case "$E2E_RC:$(e2e_stderr)" in
+        "0:" | "203:Runtime error 203 at allocation." | "203:quillory: not enough memory") ;;
+        *) e2e_fail "ulimit -v $kib: exit $E2E_RC, '$(e2e_stderr)'" ;;
+    esac
+    e2e_assert_restored
+    e2e_note "ulimit -v $kib: exit $E2E_RC"
+done
+
+dir="$(e2e_workdir)"
+mkdir "$dir/QEX-1.TXT"
+closed_stderr='import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 2)
+os.execv(sys.argv[1], sys.argv[1:])'
+e2e_start -d "$dir" -- "$python" -c "$closed_stderr" "$reader"
+e2e_wait_for "Press any key when ready"
+e2e_keys Enter
+e2e_wait_exit; e2e_expect_rc 5
+e2e_assert_restored
+e2e_note "run-time error 005 with stderr a closed pipe: exit 5"
+
+e2e_start -d "$issues" -- sh -c 'ulimit -n 5; exec "$0"' "$reader"
+e2e_wait_exit; e2e_expect_rc 1
+case "$(e2e_stderr)" in
+    *"cannot be read: "*": Too many open files") ;;
+    *) e2e_fail "with 5 descriptors: '$(e2e_stderr)'" ;;
+esac
+e2e_note "5 descriptors: $(e2e_stderr)"
+
+e2e_pass
