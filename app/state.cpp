@@ -2,6 +2,7 @@
 
 #include "app/archive_search.h"
 #include "app/find_viewer.h"
+#include "app/issues.h"
 #include "app/issue_format.h"
 #include "app/places.h"
 
@@ -42,6 +43,7 @@ void resetState() {
     INPUT.clear();
     FILETOREAD.clear();
     NOTENOUGHMEMORY = false;
+    LOADGIVENUP = false;
 }
 
 }  // namespace app
