@@ -1,20 +1,24 @@
-// The page's side of the reader: fetches the issues into the module's file system,
-// starts the module, queues keyboard and mouse events for it, and wakes it when it
-// waits. While the reader waits for the user nothing of ours runs: no timer, no
-// animation frame; the next event resolves the wait.
+// The page's side of the reader: starts the module, fetches each issue when the reader
+// first looks for it, queues keyboard, mouse and touch events for it, and wakes it when
+// it waits. While the reader waits for the user nothing of ours runs but the cursor's
+// blink, and that only while a cursor shows; the next event resolves the wait.
 (function () {
   'use strict';
 
-  const ISSUES = 22;            // the issue menu offers QEX-1.TXT to QEX-22.TXT
   const QUEUE_LIMIT = 256;      // beyond this a flood of events is dropped, oldest motion first
   const CLOSING = 'The reader has ended. Reload the page to start again.';
   const EVENT = { key: 1, mouse: 2, break: 3 };
+  const options = window.quilloryOptions || {};   // a test's shorter timeout
 
   const canvas = document.getElementById('screen');
+  const frame = document.getElementById('frame');
+  const strip = document.getElementById('keys');
+  const hint = document.getElementById('hint');
+  const typing = document.getElementById('typing');
   const status = document.getElementById('status');
-  const screen = new QuilloryScreen.Screen(canvas, document.getElementById('cursor'),
-                                           document.body, QuilloryScreen.decodeFont(QUILLORY_FONT));
+  const screen = new QuilloryScreen.Screen(canvas, document.body, QuilloryScreen.decodeFont(QUILLORY_FONT));
   const glyphs = QUILLORY_CP437;
+  const coarse = window.matchMedia('(pointer: coarse)');
 
   // What a test or a curious person can look at from the console.
   const quillory = window.quillory = {
@@ -24,13 +28,39 @@
     attribute: (column, row) => screen.attribute(column, row),
     screenText: () => Array.from({ length: 25 }, (_, r) => screen.rowText(r, glyphs)).join('\n'),
     cellsPainted: () => screen.cellsPainted,
+    cursor: () => screen.cursor(),
     waiting: false,            // the reader is stopped until the next event
     module: null,              // the running module, for its file system
+    layout: null,              // where the screen is: { box: {left, top, width, height}, scale, whole }
   };
 
-  function fit() { screen.fit(window.innerWidth, window.innerHeight); }
+  // ---- Where everything goes ------------------------------------------------------
+
+  // The one place the screen's size and position are worked out: the screen fits whole
+  // in the window above the key strip (with a coarse pointer) and the hint (in
+  // portrait); the three are centred together. Anything laid over the canvas goes in
+  // #frame and follows it; the window hears 'quillory-layout' after each change.
+  function fit() {
+    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    const withStrip = coarse.matches;
+    strip.hidden = !withStrip;
+    strip.classList.toggle('narrow', width < 600);   // two rows of five keys a finger can hit
+    hint.hidden = !(withStrip && height > width);
+    const below = (withStrip ? strip.offsetHeight : 0) + (hint.hidden ? 0 : hint.offsetHeight);
+    const layout = screen.fit(width, Math.max(1, height - below), window.devicePixelRatio || 1);
+    const box = layout.box;
+    const ratio = window.devicePixelRatio || 1;
+    const top = Math.floor(Math.max(0, (height - box.height - below) / 2) * ratio) / ratio;
+    Object.assign(frame.style, { left: box.left + 'px', top: top + 'px', width: box.width + 'px',
+                                 height: box.height + 'px' });
+    const under = { left: box.left + 'px', width: box.width + 'px' };
+    Object.assign(strip.style, under, { top: top + box.height + 'px' });
+    Object.assign(hint.style, under, { top: top + box.height + (withStrip ? strip.offsetHeight : 0) + 'px' });
+    quillory.layout = { ...layout, box: { ...box, top } };
+    window.dispatchEvent(new Event('quillory-layout'));
+  }
   window.addEventListener('resize', fit);
-  fit();
+  coarse.addEventListener('change', fit);
 
   function say(text) { status.textContent = text; }
 
@@ -96,7 +126,18 @@
     e.preventDefault();
     post('key', word);
   });
-  QuilloryPointer.attach(canvas, post, () => QuilloryScreen.CELL_HEIGHT * screen.scale / (window.devicePixelRatio || 1));
+  QuilloryPointer.attach(canvas, post, () => QuilloryScreen.CELL_HEIGHT * canvas.getBoundingClientRect().height /
+                                             QuilloryScreen.HEIGHT);
+  // The reader waits for typed text where its text cursor shows in the screen's body
+  // (the Find prompt); the cursor some screens leave in the top left corner is none.
+  const wantsText = () => {
+    const c = screen.cursor();
+    return c.shown && (c.row > 0 || c.column > 0);
+  };
+  QuilloryTouch.attach({ strip, typing, canvas, post, keyWord: QuilloryKeys.keyWord, wantsText });
+  fit();
+  // A page out of sight blinks no cursor.
+  document.addEventListener('visibilitychange', () => screen.blinkCursor(screen.cursor().shown));
 
   // ---- Start --------------------------------------------------------------------
 
@@ -111,15 +152,16 @@
     return;
   }
 
-  // Every issue the server has, as name and bytes; one it has not is simply absent.
-  function fetchIssues() {
-    const names = Array.from({ length: ISSUES }, (_, i) => `QEX-${i + 1}.TXT`);
-    return Promise.all(names.map((name) => fetch(name)
-      .then((r) => (r.ok ? r.arrayBuffer().then((b) => ({ name, bytes: new Uint8Array(b) })) : null))
-      .catch(() => null)))
-      .then((list) => list.filter(Boolean));
-  }
-  const issues = fetchIssues();
+  const loader = QuilloryLoading.createLoader({
+    fetch: (name, init) => fetch(name, init),
+    store: (name, bytes) => quillory.module.FS.writeFile('/' + name, bytes),
+    notify: (text) => {
+      screen.showNotice(text);
+      if (text) say(text.replace(/ \.\.\.$/, ' …'));
+    },
+    timers: window,
+    giveUpAfterMs: options.fetchTimeoutMs || QuilloryLoading.GIVE_UP_AFTER_MS,
+  });
 
   quillory.state = 'running';
   createQuillory({
@@ -139,15 +181,9 @@
         else showEnd([CLOSING], 'ended');
       },
       waitEvent,
+      fetchEntry: (name) => loader.load(name),
     },
-    preRun: [(module) => {
-      quillory.module = module;
-      module.addRunDependency('issues');
-      issues.then((files) => {
-        for (const file of files) module.FS.writeFile('/' + file.name, file.bytes);
-        module.removeRunDependency('issues');
-      });
-    }],
+    preRun: [(module) => { quillory.module = module; }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail('The reader stopped: ' + what),

@@ -1,10 +1,10 @@
 // The browser edition in headless chromium: the page as served, driven by real input
-// events. QUILLORY_WEB names the built page folder (build-web).
+// events. QUILLORY_WEB names the browser build (build-web); its site folder is served.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { serve } = require('./server');
+const { serve, siteFolder } = require('./server');
 
 let puppeteer;
 try {
@@ -14,7 +14,7 @@ try {
   process.exit(1);
 }
 
-const ROOT = path.resolve(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'));
+const ROOT = siteFolder();
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const EXAMPLES = path.join(__dirname, '../../examples');
 

@@ -11,9 +11,9 @@ const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('./server');
+const { serve, siteFolder } = require('./server');
 
-const ROOT = path.resolve(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'));
+const ROOT = siteFolder();
 const LOADS = 9;
 const IDLE_MS = 5000;
 const TICK_MS = 1000 / 100;   // USER_HZ
