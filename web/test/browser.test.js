@@ -335,14 +335,14 @@ test('a run-time error shows its report on the page', async () => {
   await page.close();
 });
 
-test('the canvas is scaled by whole pixels and centred on the border colour', async () => {
+test('the canvas is scaled by whole pixels where that keeps its size, and centred on the border colour', async () => {
   const cases = [
     // viewport, CSS size of the canvas
     [{ width: 1300, height: 820 }, [1280, 800]],
     [{ width: 1279, height: 2000 }, [640, 400]],
-    [{ width: 500, height: 300 }, [640, 400]],   // smaller than the screen: 1 to 1
+    [{ width: 500, height: 300 }, [480, 300]],   // smaller than the screen: shrunk to fit
     [{ width: 1000, height: 500, deviceScaleFactor: 2 }, [640, 400]],
-    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [640 * 1 / 1.5, 400 * 1 / 1.5].map(Math.round)],
+    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [700, 437]],   // 1x of 1.5 would be 427 wide
   ];
   for (const [viewport, [width, height]] of cases) {
     const page = await openReader(viewport);

@@ -1,7 +1,8 @@
 // A static file server for the tests: the published site folder on 127.0.0.1, on a
 // port the system picks. Like a server with precompressed files, it sends a file's .gz
 // to a browser that takes gzip. `trouble(name)` may make a file misbehave: it returns
-// { status } to answer with that status, { stall: true } never to answer, or null.
+// { status } to answer with that status, { stall: true } never to answer, { drop: true }
+// to close the connection unanswered, or null.
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
@@ -22,6 +23,10 @@ function serve(root, { trouble = () => null } = {}) {
     const problem = trouble(name);
     if (problem && problem.stall) {
       stalled.push(response);
+      return;
+    }
+    if (problem && problem.drop) {
+      request.socket.destroy();
       return;
     }
     if (problem && problem.status) {
