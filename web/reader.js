@@ -183,6 +183,16 @@
       waitEvent,
       fetchEntry: (name) => loader.load(name),
     },
+    // The module compiled early (index.html), or, where a server sends it under another
+    // type than application/wasm, compiled from its bytes now.
+    instantiateWasm: (imports, receive) => {
+      const compiled = window.quilloryCompiled || Promise.resolve(null);
+      compiled.then((module) => module || fetch('quillory.wasm', { credentials: 'same-origin' })
+        .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => fail('The reader could not start: ' + error));
+      return {};
+    },
     preRun: [(module) => { quillory.module = module; }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

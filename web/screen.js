@@ -59,6 +59,15 @@ var QuilloryScreen = (function () {
     const on = PIXEL[fg], off = PIXEL[bg];
     const { xs, ys, width } = grid;
     const left = (index % COLUMNS) * CELL_WIDTH, top = Math.floor(index / COLUMNS) * CELL_HEIGHT;
+    if (grid === NATURAL) {   // one pixel a screen pixel: the plain loop, for the first screen's sake
+      for (let line = 0; line < CELL_HEIGHT; line++) {
+        const solid = cursor && line >= cursor[0] && line <= cursor[1];
+        const bits = solid ? 0xFF : font[ch * CELL_HEIGHT + line];
+        let at = (top + line) * WIDTH + left;
+        for (let mask = 0x80; mask !== 0; mask >>= 1) pixels[at++] = bits & mask ? on : off;
+      }
+      return;
+    }
     for (let line = 0; line < CELL_HEIGHT; line++) {
       const solid = cursor && line >= cursor[0] && line <= cursor[1];
       const bits = solid ? 0xFF : font[ch * CELL_HEIGHT + line];
@@ -134,7 +143,7 @@ var QuilloryScreen = (function () {
 
     // Draws the program's frame (FRAME_BYTES bytes, laid out as host/web/frame.h says).
     draw(frame) {
-      this.frame = Uint8Array.from(frame);
+      this.frame = frame.slice();
       this.render();
     }
 
@@ -145,7 +154,7 @@ var QuilloryScreen = (function () {
     }
 
     render() {
-      const shown = Uint8Array.from(this.frame);
+      const shown = this.frame.slice();
       if (this.notice !== null) {
         const text = this.notice.slice(0, COLUMNS);
         const start = Math.floor((COLUMNS - text.length) / 2);
@@ -177,11 +186,12 @@ var QuilloryScreen = (function () {
       }
       this.cellsPainted += changed.length;
       this.put(changed);
-      this.last = Uint8Array.from(frame);
+      this.last = frame;
       this.blinkCursor(cursorShows);
     }
 
-    // One put for each changed row, of just the columns that changed in it.
+    // One put for each changed row, of just the columns that changed in it; a whole
+    // new screen in one put.
     put(changed) {
       const low = new Array(ROWS).fill(COLUMNS), high = new Array(ROWS).fill(-1);
       for (const i of changed) {
@@ -190,12 +200,16 @@ var QuilloryScreen = (function () {
         high[row] = Math.max(high[row], column);
       }
       const { xs, ys } = this.grid;
-      for (let row = 0; row < ROWS; row++) {
-        if (high[row] < 0) continue;
-        const x = xs[low[row] * CELL_WIDTH], y = ys[row * CELL_HEIGHT];
-        this.context.putImageData(this.image, 0, 0, x, y, xs[(high[row] + 1) * CELL_WIDTH] - x,
-                                  ys[(row + 1) * CELL_HEIGHT] - y);
+      const rect = (left, top, right, bottom) => {
+        const x = xs[left * CELL_WIDTH], y = ys[top * CELL_HEIGHT];
+        this.context.putImageData(this.image, 0, 0, x, y, xs[(right + 1) * CELL_WIDTH] - x,
+                                  ys[(bottom + 1) * CELL_HEIGHT] - y);
+      };
+      if (changed.length >= CELLS / 2) {
+        rect(0, 0, COLUMNS - 1, ROWS - 1);
+        return;
       }
+      for (let row = 0; row < ROWS; row++) if (high[row] >= 0) rect(low[row], row, high[row], row);
     }
 
     // While the cursor shows, a timer toggles it; with it hidden (or the page out of
