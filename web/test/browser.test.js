@@ -151,6 +151,27 @@ test('nothing runs while the reader waits: no timer or animation frame for 2 s',
   await page.close();
 });
 
+test('in the viewer only the cursor blinks: one timer 3.75 times a second, no animation', async () => {
+  const page = await openReader();
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(2).includes("~ From the Editor's Desk"));
+  assert.ok(await page.evaluate(() => quillory.cursor().shown), 'the viewer shows a cursor');
+  const lit = () => pixel(page, 0, 13);   // the underline of the top left cell
+  const before = await page.evaluate(() => ({ ...window.__timers, painted: quillory.cellsPainted() }));
+  const seen = new Set();
+  for (let i = 0; i < 8; i++) { seen.add(await lit()); await pause(100); }
+  await pause(1200);
+  const afterwards = await page.evaluate(() => ({ ...window.__timers, painted: quillory.cellsPainted() }));
+  assert.equal(seen.size, 2, `the cursor's cell shows two looks in turn: ${[...seen]}`);
+  const fired = afterwards.fired - before.fired;
+  assert.ok(fired >= 6 && fired <= 9, `about 3.75 toggles a second over 2 s: ${fired}`);
+  assert.equal(afterwards.painted, before.painted, 'no cell of the frame painted again');
+  assert.deepEqual(await page.evaluate(() => document.getAnimations().length), 0, 'no CSS animation');
+  await page.close();
+});
+
 test('the keyboard: Enter, Down, PgDn, Ctrl-PgDn and Esc, back to the closing screen', async () => {
   const page = await openReader();
   const lines = fs.readFileSync(path.join(EXAMPLES, 'QEX-1.TXT'), 'latin1').split('\r\n');

@@ -164,6 +164,17 @@ test('a long press is the right button: it leaves the viewer; a short tap does n
   await page.close();
 });
 
+test('pinch zoom and panning are left to the browser', async () => {
+  const page = await opened(PHONE);
+  const { viewport, touchAction } = await page.evaluate(() => ({
+    viewport: document.querySelector('meta[name=viewport]').content,
+    touchAction: getComputedStyle(document.getElementById('screen')).touchAction,
+  }));
+  assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/);
+  assert.equal(touchAction, 'pinch-zoom');
+  await page.close();
+});
+
 test('no key strip and no hidden keyboard with a mouse', async () => {
   const page = await opened(LAPTOP);
   const b = await boxes(page);
