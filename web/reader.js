@@ -134,6 +134,7 @@
     const c = screen.cursor();
     return c.shown && (c.row > 0 || c.column > 0);
   };
+  let wantedText = false;
   QuilloryTouch.attach({ strip, typing, canvas, post, keyWord: QuilloryKeys.keyWord, wantsText });
   fit();
   // A page out of sight blinks no cursor.
@@ -170,6 +171,10 @@
       dropEvent: () => { queue.shift(); },
       draw: (frame) => {
         screen.draw(frame);
+        // The phone's keyboard goes once the reader no longer waits for typed text.
+        const wanted = wantsText();
+        if (wantedText && !wanted && document.activeElement === typing) canvas.focus();
+        wantedText = wanted;
         if (quillory.firstScreenMs === null) {
           quillory.firstScreenMs = performance.now();
           canvas.focus();

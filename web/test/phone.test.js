@@ -106,6 +106,7 @@ test('the key strip: Esc leaves the viewer; / raises the phone keyboard for the 
   await page.keyboard.sendCharacter('m');
   await tapKey(page, 'Enter');
   await waitIdle(page, (q) => !q.screenText().includes('Find:') && /modem/i.test(q.rowText(2)));
+  assert.notEqual(await focused(), 'typing', 'the phone keyboard goes with the prompt');
 
   // A tap on the screen while the prompt waits brings the keyboard back.
   await page.evaluate(() => document.getElementById('typing').blur());
