@@ -128,7 +128,7 @@ var QuilloryScreen = (function () {
       this.blinkTimer = 0;
       this.cellsPainted = 0;
       this.layout = null;
-      this.useGrid(NATURAL);
+      this.grid = null;        // made by the first fit (or draw), at the size it needs
     }
 
     useGrid(grid) {
@@ -154,6 +154,7 @@ var QuilloryScreen = (function () {
     }
 
     render() {
+      if (!this.grid) this.useGrid(NATURAL);
       const shown = this.frame.slice();
       if (this.notice !== null) {
         const text = this.notice.slice(0, COLUMNS);
@@ -240,7 +241,7 @@ var QuilloryScreen = (function () {
     fit(width, height, ratio) {
       const layout = layoutFor(width, height, ratio);
       const [w, h] = layout.pixels;
-      if (w !== this.grid.width || h !== this.grid.height) {
+      if (!this.grid || w !== this.grid.width || h !== this.grid.height) {
         this.useGrid(layout.whole ? NATURAL : { xs: edges(WIDTH, w / WIDTH), ys: edges(HEIGHT, h / HEIGHT),
                                                 width: w, height: h });
         if (this.frame) this.render();

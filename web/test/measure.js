@@ -82,14 +82,15 @@ async function firstPaint(browser, url, network = null) {
     }).observe({ type: 'paint', buffered: true });
   }));
   const before = asked.filter(([, at]) => at - started <= ms + 5).map(([name]) => name);
+  const drawn = await page.evaluate(() => (window.quillory ? quillory.firstScreenMs : null));
   await page.close();
-  return { ms, asked: before };
+  return { ms, drawn, asked: before };
 }
 
 async function loads(browser, url, network = null) {
   const runs = [];
   for (let i = 0; i < LOADS; i++) runs.push(await firstPaint(browser, url, network));
-  return { median: median(runs.map((r) => r.ms)), runs };
+  return { median: median(runs.map((r) => r.ms)), drawn: median(runs.map((r) => r.drawn)), runs };
 }
 
 async function main() {
@@ -159,6 +160,7 @@ async function main() {
       '| Figure | Reader | Plain text page | Goal | Met |',
       '|---|---:|---:|---:|:---:|',
       `| First screen, ms | ${ms(reader.median)} | ${ms(plain.median)} | ≤ 150 and ≤ 1.2× plain (${ratio.toFixed(2)}×) | ${met(reader.median <= 150 && ratio <= 1.2)} |`,
+      `| the reader's first frame on the canvas (before that paint), ms | ${ms(reader.drawn)} | — | — | |`,
       `| First screen, one issue request never answered, ms | ${ms(stalled.median)} | — | as without | ${met(stalled.median <= Math.max(150, reader.median * 1.2))} |`,
       `| First screen at 10 Mbit/s, 40 ms round trip, ms | ${ms(slow.median)} | ${ms(slowPlain.median)} | ≤ 500 | ${met(slow.median <= 500)} |`,
       `| Bytes before the first screen, gzip'd, kB | ${kB(firstBytes)} | — | ≤ 80 | ${met(firstBytes <= 80000)} |`,
