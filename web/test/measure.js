@@ -13,6 +13,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve, siteFolder } = require('./server');
 const { launch, pause } = require('./page');
+const { startNginx } = require('./nginx');
 
 const ROOT = siteFolder();
 const LOADS = 9;
@@ -104,6 +105,15 @@ async function main() {
     const plain = await loads(browser, at(plainServer, 'QEX-1.TXT'));
     const reader = await loads(browser, at(plainServer, 'index.html'));
     const stalled = await loads(browser, at(stalledServer, 'index.html'));
+    // The same served by nginx, as the site is published (when there is one).
+    const nginx = fs.existsSync(process.env.NGINX || '/usr/sbin/nginx') ? await startNginx(ROOT) : null;
+    let byNginx = null, plainByNginx = null;
+    if (nginx) {
+      await firstPaint(browser, `${nginx.origin}/magazine/index.html`);
+      plainByNginx = await loads(browser, `${nginx.origin}/magazine/QEX-1.TXT`);
+      byNginx = await loads(browser, `${nginx.origin}/magazine/index.html`);
+      await nginx.stop();
+    }
     const slowPlain = await loads(browser, at(plainServer, 'QEX-1.TXT'), SLOW);
     const slow = await loads(browser, at(plainServer, 'index.html'), SLOW);
 
@@ -161,6 +171,7 @@ async function main() {
       '|---|---:|---:|---:|:---:|',
       `| First screen, ms | ${ms(reader.median)} | ${ms(plain.median)} | ≤ 150 and ≤ 1.2× plain (${ratio.toFixed(2)}×) | ${met(reader.median <= 150 && ratio <= 1.2)} |`,
       `| the reader's first frame on the canvas (before that paint), ms | ${ms(reader.drawn)} | — | — | |`,
+      ...(byNginx ? [`| First screen served by nginx, ms | ${ms(byNginx.median)} | ${ms(plainByNginx.median)} | ≤ 150 and ≤ 1.2× plain (${(byNginx.median / plainByNginx.median).toFixed(2)}×) | ${met(byNginx.median <= 150 && byNginx.median <= 1.2 * plainByNginx.median)} |`] : []),
       `| First screen, one issue request never answered, ms | ${ms(stalled.median)} | — | as without | ${met(stalled.median <= Math.max(150, reader.median * 1.2))} |`,
       `| First screen at 10 Mbit/s, 40 ms round trip, ms | ${ms(slow.median)} | ${ms(slowPlain.median)} | ≤ 500 | ${met(slow.median <= 500)} |`,
       `| Bytes before the first screen, gzip'd, kB | ${kB(firstBytes)} | — | ≤ 80 | ${met(firstBytes <= 80000)} |`,

@@ -5,79 +5,23 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const net = require('net');
-const os = require('os');
 const path = require('path');
-const { spawn } = require('child_process');
 const { siteFolder } = require('./server');
-const { launch, open, waitIdle, rows, press, pause } = require('./page');
+const { startNginx } = require('./nginx');
+const { launch, open, waitIdle, rows, press } = require('./page');
 
-const NGINX = process.env.NGINX || '/usr/sbin/nginx';
 const SITE = siteFolder();
-let browser, nginx, scratch, origin;
-
-const freePort = () => new Promise((resolve, reject) => {
-  const probe = net.createServer().once('error', reject);
-  probe.listen(0, '127.0.0.1', () => { const { port } = probe.address(); probe.close(() => resolve(port)); });
-});
-
-// Everything nginx writes stays in the scratch folder; as root its workers stay root
-// too, so they can read the site wherever the build is.
-function configuration(port) {
-  const root = process.getuid && process.getuid() === 0;
-  const temp = (name) => `${name}_temp_path ${path.join(scratch, name)};`;
-  return `${root ? 'user root;' : ''}
-daemon off;
-worker_processes 1;
-pid ${path.join(scratch, 'nginx.pid')};
-error_log ${path.join(scratch, 'error.log')} warn;
-events { worker_connections 64; }
-http {
-  include /etc/nginx/mime.types;
-  default_type application/octet-stream;
-  access_log ${path.join(scratch, 'access.log')};
-  ${['client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'].map(temp).join('\n  ')}
-  server {
-    listen 127.0.0.1:${port};
-    location /magazine/ {
-      alias ${SITE}/;
-      gzip_static on;
-    }
-  }
-}
-`;
-}
-
-async function waitForServer(port) {
-  for (let i = 0; i < 100; i++) {
-    const up = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); }).on('error', () => resolve(false));
-    });
-    if (up) return;
-    await pause(50);
-  }
-  throw new Error('nginx did not start: ' + fs.readFileSync(path.join(scratch, 'error.log'), 'utf8'));
-}
+let browser, nginx, origin;
 
 before(async () => {
-  assert.ok(fs.existsSync(NGINX), `no ${NGINX}: nginx is in make test's packages`);
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-nginx-'));
-  const port = await freePort();
-  fs.writeFileSync(path.join(scratch, 'nginx.conf'), configuration(port));
-  nginx = spawn(NGINX, ['-p', scratch, '-e', path.join(scratch, 'error.log'), '-c', path.join(scratch, 'nginx.conf')],
-                { stdio: 'ignore' });
-  await waitForServer(port);
-  origin = `http://127.0.0.1:${port}`;
+  nginx = await startNginx(SITE);
+  origin = nginx.origin;
   browser = await launch();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (nginx) {
-    nginx.kill('SIGQUIT');
-    await new Promise((resolve) => nginx.once('exit', resolve));
-  }
-  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+  if (nginx) await nginx.stop();
 });
 
 test('the site folder holds only what is published, each file beside its .gz', () => {
