@@ -37,15 +37,16 @@
   // ---- Where everything goes ------------------------------------------------------
 
   // The one place the screen's size and position are worked out: the screen fits whole
-  // in the window above the key strip (with a coarse pointer) and the hint (in
-  // portrait); the three are centred together. Anything laid over the canvas goes in
+  // in the window above the key strip (with a coarse pointer) and the hint (a phone
+  // held upright); the three are centred together. Anything laid over the canvas goes in
   // #frame and follows it; the window hears 'quillory-layout' after each change.
   function fit() {
     const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
     const withStrip = coarse.matches;
     strip.hidden = !withStrip;
     strip.classList.toggle('narrow', width < 600);   // two rows of five keys a finger can hit
-    hint.hidden = !(withStrip && height > width);
+    // Upright and narrower than the screen's natural 640 pixels (a phone, not a tablet).
+    hint.hidden = !(withStrip && height > width && width < QuilloryScreen.WIDTH);
     const below = (withStrip ? strip.offsetHeight : 0) + (hint.hidden ? 0 : hint.offsetHeight);
     const layout = screen.fit(width, Math.max(1, height - below), window.devicePixelRatio || 1);
     const box = layout.box;

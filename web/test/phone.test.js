@@ -60,6 +60,8 @@ test('the whole screen inside the viewport on a phone and a laptop, either way u
     ['phone on its side', PHONE_ON_ITS_SIDE, true, false, null],
     ['laptop', LAPTOP, false, false, [640, 400]],
     ['laptop upright', { width: LAPTOP.height, height: LAPTOP.width }, false, false, [640, 400]],
+    ['tablet upright', { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, true, false,
+     [640, 400]],
   ];
   for (const [what, viewport, strip, hint, pixels] of cases) {
     const page = await opened(viewport);
