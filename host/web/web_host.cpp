@@ -70,7 +70,7 @@ enum : int { FETCH_TIMED_OUT = -1, FETCH_NO_CONNECTION = -2 };
 std::string fetchEntry(const std::string& name) {
     const int answer = quillory_fetch_entry(name.c_str());
     if (answer == 0) return {};
-    if (answer == FETCH_TIMED_OUT) return "the server did not answer in time";
+    if (answer == FETCH_TIMED_OUT) return "the request timed out";
     if (answer == FETCH_NO_CONNECTION) return "no connection to the server";
     return "the server answered HTTP " + std::to_string(answer);
 }

@@ -88,7 +88,7 @@ test('a stalled, failing or dropped issue request: the first screen as ever, the
   await waitIdle(page, (q) => q.rowText(0).includes('Quillory Selection Menu'));
   const cases = [
     // issue, the line that names the cause, a loading line first
-    [2, 'could not be loaded: the server did not answer in time.', true],
+    [2, 'could not be loaded: the request timed out.', true],
     [3, 'could not be loaded: the server answered HTTP 500.', false],
     [5, 'could not be loaded: the server answered HTTP 403.', false],
     [1, 'could not be loaded: no connection to the server.', false],
