@@ -41,7 +41,13 @@
   // held upright); the three are centred together. Anything laid over the canvas goes in
   // #frame and follows it; the window hears 'quillory-layout' after each change.
   function fit() {
-    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    // A phone keyboard that covers the page rather than shrinking it (iOS) leaves a
+    // smaller visual viewport at scale 1; a pinch zoom's smaller one is not ours to fill.
+    const visual = window.visualViewport;
+    const width = document.documentElement.clientWidth;
+    const height = visual && Math.abs(visual.scale - 1) < 0.01
+      ? Math.min(document.documentElement.clientHeight, Math.round(visual.height))
+      : document.documentElement.clientHeight;
     const withStrip = coarse.matches;
     strip.hidden = !withStrip;
     strip.classList.toggle('narrow', width < 600);   // two rows of five keys a finger can hit
@@ -61,6 +67,7 @@
     window.dispatchEvent(new Event('quillory-layout'));
   }
   window.addEventListener('resize', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   coarse.addEventListener('change', fit);
 
   function say(text) { status.textContent = text; }
