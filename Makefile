@@ -90,8 +90,8 @@ web: deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve: web
-	@echo "Serving $(WEB_BUILD) at http://127.0.0.1:$(PORT)/ (Ctrl-C stops)"
-	cd $(WEB_BUILD) && python3 -m http.server $(PORT) --bind 127.0.0.1
+	@echo "Serving $(WEB_BUILD)/site at http://127.0.0.1:$(PORT)/ (Ctrl-C stops)"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(PORT) --bind 127.0.0.1
 
 # The browser tests' npm modules, exactly as package-lock.json pins them; the tests
 # drive Debian's chromium, so no browser is downloaded.

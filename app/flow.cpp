@@ -10,6 +10,7 @@
 #include "app/places.h"
 #include "app/state.h"
 #include "app/viewer.h"
+#include "host/files.h"
 #include "host/machine.h"
 #include "input/input_reset.h"
 #include "input/keyboard.h"
@@ -52,6 +53,12 @@ void showMessage(int left, int top, int right, int bottom, const MessageLine (&l
     }
     continueWaitWithPause();
     if (opened) screen::RMWIN();
+}
+
+// A file the browser could not fetch is not called missing: the line names the cause.
+std::string notFoundLine() {
+    const std::string& problem = host::files::entryProblem();
+    return problem.empty() ? "was not found in the default directory." : "could not be loaded: " + problem + ".";
 }
 
 std::string homeBoard() { return std::string(BBSNAME) + ", at " + BBSNUMBER + " HST."; }
@@ -193,7 +200,7 @@ void continueWaitWithPause() {
 void showMissingFile() {
     const MessageLine lines[] = {
         {10, false, "Quillory #" + FILETOREAD + ", file name QEX-" + FILETOREAD + ".TXT"},
-        {11, false, "was not found in the default directory."},
+        {11, false, notFoundLine()},
         {12, false, "A copy of Quillory #" + FILETOREAD + " can be downloaded"},
         {13, false, "from the home BBS, " + homeBoard()},
         {15, true, " Press any key/mouse button to continue "},

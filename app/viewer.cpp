@@ -60,9 +60,10 @@ struct KeyMove {
 // Every key word the viewer accepts; the poll drops all others.
 constexpr KeyMove KEYTABLE[] = {
     {input::KEY_DOWN, lineDown, false},    {input::KEY_UP, lineUp, false},
-    {input::KEY_HOME, stay, false},        {input::KEY_PGUP, pageUp, false},
-    {input::KEY_PGDN, pageDown, false},    {input::KEY_CTRL_PGUP, firstPage, false},
-    {input::KEY_CTRL_PGDN, lastPage, false}, {input::KEY_ESC, stay, true},
+    {input::KEY_HOME, firstPage, false},   {input::KEY_END, lastPage, false},
+    {input::KEY_PGUP, pageUp, false},      {input::KEY_PGDN, pageDown, false},
+    {input::KEY_CTRL_PGUP, firstPage, false}, {input::KEY_CTRL_PGDN, lastPage, false},
+    {input::KEY_ESC, stay, true},
     {input::MOUSERT, stay, true},
 };
 

@@ -51,7 +51,19 @@ std::string entryName(std::string_view name) {
     return slash == std::string::npos ? found : folder + found;
 }
 
-bool entryExists(std::string_view name) { return isEntry(entryName(name)); }
+namespace {
+EntrySource entrySource = nullptr;
+std::string lastProblem;
+}  // namespace
+
+void setEntrySource(EntrySource source) { entrySource = source; }
+
+const std::string& entryProblem() { return lastProblem; }
+
+bool entryExists(std::string_view name) {
+    lastProblem = entrySource != nullptr ? entrySource(std::string(name)) : std::string();
+    return isEntry(entryName(name));
+}
 
 LineReader::LineReader(Source source) : source_(std::move(source)) {}
 

@@ -21,6 +21,15 @@ std::string entryName(std::string_view name);
 // leads nowhere).
 bool entryExists(std::string_view name);
 
+// Where entries arrive only when first looked for (the browser fetches an issue from
+// its server), the host installs their source: entryExists calls it first and it may
+// wait. It returns why the entry could not be had when that is more than its absence
+// (a server's error, a timeout), else "".
+using EntrySource = std::string (*)(const std::string& name);
+void setEntrySource(EntrySource source);
+// What the source said at the last entryExists: "" when the entry is there or simply absent.
+const std::string& entryProblem();
+
 constexpr size_t MAX_LINE = 255;
 constexpr uint8_t CTRL_Z = 0x1A;
 

@@ -8,6 +8,7 @@ var QuilloryPointer = (function () {
   const WHEEL_NOTCH = 100;       // pixels of wheel movement one notch stands for
   const TAP_SLOP = 10;           // CSS pixels a finger may wander and still tap
   const TAP_MS = 500;
+  const LONG_PRESS_MS = 500;    // a finger held this long, and still, is the right button
 
   // A point in CSS pixels to the driver's virtual pixels, given the canvas's box.
   function virtualPosition(clientX, clientY, box) {
@@ -34,7 +35,8 @@ var QuilloryPointer = (function () {
   }
 
   // Attaches the handlers. post(kind, a, b, c): kind 'mouse' (buttons, x, y) or 'key' (word).
-  function attach(canvas, post, cellHeight) {
+  // timers: { setTimeout, clearTimeout }, the window's unless a test gives its own.
+  function attach(canvas, post, cellHeight, timers = window) {
     const state = { wheel: 0, touch: null, buttons: 0, x: 0, y: 0 };
     const position = (e) => virtualPosition(e.clientX, e.clientY, canvas.getBoundingClientRect());
 
@@ -65,20 +67,33 @@ var QuilloryPointer = (function () {
       for (const key of wheelNotches(state, e.deltaY, e.deltaMode)) post('key', key);
     }, { passive: false });
 
-    // Touch: a tap is a left click where the finger was; a vertical swipe scrolls by
-    // one line for each cell height the finger travels.
+    // Touch: a tap is a left click where the finger was; a finger held still is the
+    // right button, pressed until it lifts; a vertical swipe scrolls by one line for
+    // each cell height the finger travels. Two fingers are the browser's: pinch zoom
+    // and panning stay possible.
+    const clearHold = (s) => { if (s && s.hold) timers.clearTimeout(s.hold); };
     canvas.addEventListener('touchstart', (e) => {
-      e.preventDefault();
+      clearHold(state.touch);
       if (e.touches.length !== 1) { state.touch = null; return; }
+      e.preventDefault();
       const t = e.touches[0];
-      state.touch = { x: t.clientX, y: t.clientY, lastY: t.clientY, at: e.timeStamp, swiped: false };
+      const s = state.touch = { x: t.clientX, y: t.clientY, lastY: t.clientY, at: e.timeStamp, swiped: false,
+                                held: false, hold: 0 };
+      s.hold = timers.setTimeout(() => {
+        s.hold = 0;
+        if (s.swiped || state.touch !== s) return;
+        s.held = true;
+        const [x, y] = virtualPosition(s.x, s.y, canvas.getBoundingClientRect());
+        post('mouse', 2, x, y);
+      }, LONG_PRESS_MS);
     }, { passive: false });
     canvas.addEventListener('touchmove', (e) => {
-      e.preventDefault();
       const s = state.touch;
       if (!s || e.touches.length !== 1) return;
+      e.preventDefault();
       const t = e.touches[0];
       if (Math.abs(t.clientY - s.y) > TAP_SLOP || Math.abs(t.clientX - s.x) > TAP_SLOP) s.swiped = true;
+      if (s.held) return;
       const step = cellHeight();
       while (Math.abs(t.clientY - s.lastY) >= step) {
         const up = t.clientY < s.lastY;   // the finger pushes the text up: read on
@@ -87,15 +102,26 @@ var QuilloryPointer = (function () {
       }
     }, { passive: false });
     canvas.addEventListener('touchend', (e) => {
-      e.preventDefault();
       const s = state.touch;
+      if (!s) return;
+      e.preventDefault();
+      clearHold(s);
       state.touch = null;
-      if (!s || s.swiped || e.timeStamp - s.at > TAP_MS) return;
       const [x, y] = virtualPosition(s.x, s.y, canvas.getBoundingClientRect());
+      if (s.held) {
+        post('mouse', 0, x, y);
+        return;
+      }
+      if (s.swiped || e.timeStamp - s.at > TAP_MS) return;
       post('mouse', 1, x, y);
       post('mouse', 0, x, y);
     }, { passive: false });
-    canvas.addEventListener('touchcancel', () => { state.touch = null; });
+    canvas.addEventListener('touchcancel', () => {
+      const s = state.touch;
+      clearHold(s);
+      state.touch = null;
+      if (s && s.held) post('mouse', 0, ...virtualPosition(s.x, s.y, canvas.getBoundingClientRect()));
+    });
   }
 
   return { attach, virtualPosition, wheelNotches, driverButtons };

@@ -1,20 +1,24 @@
-// The page's side of the reader: fetches the issues into the module's file system,
-// starts the module, queues keyboard and mouse events for it, and wakes it when it
-// waits. While the reader waits for the user nothing of ours runs: no timer, no
-// animation frame; the next event resolves the wait.
+// The page's side of the reader: starts the module, fetches each issue when the reader
+// first looks for it, queues keyboard, mouse and touch events for it, and wakes it when
+// it waits. While the reader waits for the user nothing of ours runs but the cursor's
+// blink, and that only while a cursor shows; the next event resolves the wait.
 (function () {
   'use strict';
 
-  const ISSUES = 22;            // the issue menu offers QEX-1.TXT to QEX-22.TXT
   const QUEUE_LIMIT = 256;      // beyond this a flood of events is dropped, oldest motion first
   const CLOSING = 'The reader has ended. Reload the page to start again.';
   const EVENT = { key: 1, mouse: 2, break: 3 };
+  const options = window.quilloryOptions || {};   // a test's shorter timeout
 
   const canvas = document.getElementById('screen');
+  const frame = document.getElementById('frame');
+  const strip = document.getElementById('keys');
+  const hint = document.getElementById('hint');
+  const typing = document.getElementById('typing');
   const status = document.getElementById('status');
-  const screen = new QuilloryScreen.Screen(canvas, document.getElementById('cursor'),
-                                           document.body, QuilloryScreen.decodeFont(QUILLORY_FONT));
+  const screen = new QuilloryScreen.Screen(canvas, document.body, QuilloryScreen.decodeFont(QUILLORY_FONT));
   const glyphs = QUILLORY_CP437;
+  const coarse = window.matchMedia('(pointer: coarse)');
   // Beside the canvas: the screen as text, what a screen reader hears, the address.
   const text = new QuilloryText.TextLayer(canvas, glyphs);
   const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'), glyphs);
@@ -30,13 +34,47 @@
     screenText: () => Array.from({ length: 25 }, (_, r) => screen.rowText(r, glyphs)).join('\n'),
     cellsPainted: () => screen.cellsPainted,
     said: announcer.said,      // what the live region has said, oldest first
+    cursor: () => screen.cursor(),
     waiting: false,            // the reader is stopped until the next event
     module: null,              // the running module, for its file system
+    layout: null,              // where the screen is: { box: {left, top, width, height}, scale, whole }
   };
 
-  function fit() { screen.fit(window.innerWidth, window.innerHeight); }
+  // ---- Where everything goes ------------------------------------------------------
+
+  // The one place the screen's size and position are worked out: the screen fits whole
+  // in the window above the key strip (with a coarse pointer) and the hint (a phone
+  // held upright); the three are centred together. Anything laid over the canvas goes in
+  // #frame and follows it; the window hears 'quillory-layout' after each change.
+  function fit() {
+    // A phone keyboard that covers the page rather than shrinking it (iOS) leaves a
+    // smaller visual viewport at scale 1; a pinch zoom's smaller one is not ours to fill.
+    const visual = window.visualViewport;
+    const width = document.documentElement.clientWidth;
+    const height = visual && Math.abs(visual.scale - 1) < 0.01
+      ? Math.min(document.documentElement.clientHeight, Math.round(visual.height))
+      : document.documentElement.clientHeight;
+    const withStrip = coarse.matches;
+    strip.hidden = !withStrip;
+    strip.classList.toggle('narrow', width < 600);   // two rows of five keys a finger can hit
+    // Upright and narrower than the screen's natural 640 pixels (a phone, not a tablet).
+    hint.hidden = !(withStrip && height > width && width < QuilloryScreen.WIDTH);
+    const below = (withStrip ? strip.offsetHeight : 0) + (hint.hidden ? 0 : hint.offsetHeight);
+    const layout = screen.fit(width, Math.max(1, height - below), window.devicePixelRatio || 1);
+    const box = layout.box;
+    const ratio = window.devicePixelRatio || 1;
+    const top = Math.floor(Math.max(0, (height - box.height - below) / 2) * ratio) / ratio;
+    Object.assign(frame.style, { left: box.left + 'px', top: top + 'px', width: box.width + 'px',
+                                 height: box.height + 'px' });
+    const under = { left: box.left + 'px', width: box.width + 'px' };
+    Object.assign(strip.style, under, { top: top + box.height + 'px' });
+    Object.assign(hint.style, under, { top: top + box.height + (withStrip ? strip.offsetHeight : 0) + 'px' });
+    quillory.layout = { ...layout, box: { ...box, top } };
+    window.dispatchEvent(new Event('quillory-layout'));
+  }
   window.addEventListener('resize', fit);
-  fit();
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  coarse.addEventListener('change', fit);
 
   function say(text) { status.textContent = text; }
 
@@ -108,7 +146,19 @@
     e.preventDefault();
     post('key', word);
   });
-  QuilloryPointer.attach(canvas, post, () => QuilloryScreen.CELL_HEIGHT * screen.scale / (window.devicePixelRatio || 1));
+  QuilloryPointer.attach(canvas, post, () => QuilloryScreen.CELL_HEIGHT * canvas.getBoundingClientRect().height /
+                                             QuilloryScreen.HEIGHT);
+  // The reader waits for typed text where its text cursor shows in the screen's body
+  // (the Find prompt); the cursor some screens leave in the top left corner is none.
+  const wantsText = () => {
+    const c = screen.cursor();
+    return c.shown && (c.row > 0 || c.column > 0);
+  };
+  let wantedText = false;
+  QuilloryTouch.attach({ strip, typing, canvas, post, keyWord: QuilloryKeys.keyWord, wantsText });
+  fit();
+  // A page out of sight blinks no cursor.
+  document.addEventListener('visibilitychange', () => screen.blinkCursor(screen.cursor().shown));
 
   // ---- Start --------------------------------------------------------------------
 
@@ -123,15 +173,16 @@
     return;
   }
 
-  // Every issue the server has, as name and bytes; one it has not is simply absent.
-  function fetchIssues() {
-    const names = Array.from({ length: ISSUES }, (_, i) => `QEX-${i + 1}.TXT`);
-    return Promise.all(names.map((name) => fetch(name)
-      .then((r) => (r.ok ? r.arrayBuffer().then((b) => ({ name, bytes: new Uint8Array(b) })) : null))
-      .catch(() => null)))
-      .then((list) => list.filter(Boolean));
-  }
-  const issues = fetchIssues();
+  const loader = QuilloryLoading.createLoader({
+    fetch: (name, init) => fetch(name, init),
+    store: (name, bytes) => quillory.module.FS.writeFile('/' + name, bytes),
+    notify: (text) => {
+      screen.showNotice(text);
+      if (text) say(text.replace(/ \.\.\.$/, ' …'));
+    },
+    timers: window,
+    giveUpAfterMs: options.fetchTimeoutMs || QuilloryLoading.GIVE_UP_AFTER_MS,
+  });
 
   quillory.state = 'running';
   createQuillory({
@@ -143,6 +194,10 @@
         screen.draw(frame);
         text.draw(frame);
         announcer.drawn(frame);
+        // The phone's keyboard goes once the reader no longer waits for typed text.
+        const wanted = wantsText();
+        if (wantedText && !wanted && document.activeElement === typing) canvas.focus();
+        wantedText = wanted;
         if (quillory.firstScreenMs === null) {
           quillory.firstScreenMs = performance.now();
           canvas.focus();
@@ -159,15 +214,19 @@
         announcer.place(issue, line);
       },
       popup: (left, top, right, bottom) => announcer.popup(left, top, right, bottom),
+      fetchEntry: (name) => loader.load(name),
     },
-    preRun: [(module) => {
-      quillory.module = module;
-      module.addRunDependency('issues');
-      issues.then((files) => {
-        for (const file of files) module.FS.writeFile('/' + file.name, file.bytes);
-        module.removeRunDependency('issues');
-      });
-    }],
+    // The module compiled early (index.html), or, where a server sends it under another
+    // type than application/wasm, compiled from its bytes now.
+    instantiateWasm: (imports, receive) => {
+      const compiled = window.quilloryCompiled || Promise.resolve(null);
+      compiled.then((module) => module || fetch('quillory.wasm', { credentials: 'same-origin' })
+        .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => fail('The reader could not start: ' + error));
+      return {};
+    },
+    preRun: [(module) => { quillory.module = module; }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail('The reader stopped: ' + what),

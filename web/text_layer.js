@@ -72,6 +72,7 @@ var QuilloryText = (function () {
         watch.observe(document.body);
       }
       window.addEventListener('resize', place);
+      window.addEventListener('quillory-layout', place);
       place();
     }
 

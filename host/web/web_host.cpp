@@ -1,6 +1,6 @@
 // The machine in a web browser. The page (web/reader.js) owns the canvas and the
 // event queue; this side composes frames and takes the queued events. Waiting is
-// a suspension of the whole program (ASYNCIFY): the three imports below that return a
+// a suspension of the whole program (ASYNCIFY): the four imports below that return a
 // promise are the only places it can stop, and while it is stopped nothing of ours
 // runs until an event or a delay's own timer wakes it.
 //
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/cp437.h"
+#include "host/files.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/mouse.h"
@@ -58,6 +59,11 @@ EM_ASYNC_JS(void, quillory_sleep, (int ms), {
 EM_ASYNC_JS(void, quillory_stop, (), {
     await new Promise(() => {});
 });
+// Resolves once the page has fetched the file into the working directory, or learnt
+// that it cannot: 0, an HTTP status, or a negative cause (web/loading.js).
+EM_ASYNC_JS(int, quillory_fetch_entry, (const char* name), {
+    return await Module.quillory.fetchEntry(UTF8ToString(name));
+});
 // clang-format on
 
 namespace host::web {
@@ -68,6 +74,16 @@ enum : int32_t { EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_BREAK = 3 };
 // While a button is held the reader polls it (an arrow scrolls again at every look),
 // so an idle then lasts at most this long instead of until the next event.
 constexpr int HELD_BUTTON_WAIT_MS = 10;
+
+enum : int { FETCH_TIMED_OUT = -1, FETCH_NO_CONNECTION = -2 };
+
+std::string fetchEntry(const std::string& name) {
+    const int answer = quillory_fetch_entry(name.c_str());
+    if (answer == 0) return {};
+    if (answer == FETCH_TIMED_OUT) return "the request timed out";
+    if (answer == FETCH_NO_CONNECTION) return "no connection to the server";
+    return "the server answered HTTP " + std::to_string(answer);
+}
 
 bool buttonHeld() {
     int x = 0, y = 0;
@@ -144,6 +160,7 @@ int run(int (*program)()) {
     mouse::setPresent(true);
     setBackend(&machine);
     page::setListener({tellPlace, quillory_popup});
+    files::setEntrySource(fetchEntry);
     return program();
 }
 

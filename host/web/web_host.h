@@ -4,7 +4,8 @@
 namespace host::web {
 
 // Installs the browser backend (a colour VGA with a mouse) and runs `program`. The
-// page has put the issue files into the working directory before this is called.
+// page fetches each issue file into the working directory when the program first
+// looks for it.
 int run(int (*program)());
 
 }  // namespace host::web

@@ -166,7 +166,7 @@ TEST_F(ViewerFindWithMouse, CancellingThePromptChangesNothing) {
         storeLines(30, {20});
         screen::SETCURSORSIZE(0x20, 0);
         screen::GOTOXYABS(5, 6);
-        machine.key(input::KEY_HOME);  // a page drawn before the prompt opens
+        machine.key(input::KEY_UP).key(input::KEY_DOWN);  // pages drawn before the prompt opens
         c.script(machine);
 
         EXPECT_EQ(view(2), STILL_WAITING);

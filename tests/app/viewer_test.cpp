@@ -149,8 +149,9 @@ TEST_F(Viewer, KeyTable) {
         // Ctrl-PgUp and Ctrl-PgDn
         {100, 50, KEY_CTRL_PGUP, 1}, {100, 1, KEY_CTRL_PGDN, 80}, {22, 1, KEY_CTRL_PGDN, 2},
         {21, 5, KEY_CTRL_PGDN, 5},
-        // Home never moves: a title on line 95 of 100 opens on lines 95 to 100 and 15 blank rows.
-        {100, 50, KEY_HOME, 50}, {100, 95, KEY_HOME, 95},
+        // Home and End as Ctrl-PgUp and Ctrl-PgDn; End leaves a page past the end (a title
+        // on line 95 of 100 opens on lines 95 to 100) for the last full page.
+        {100, 50, KEY_HOME, 1}, {100, 95, KEY_END, 80}, {100, 1, KEY_END, 80}, {21, 5, KEY_END, 5},
         // Word arithmetic: one line past the top of the word range is line 0.
         {100, 65535, KEY_DOWN, 0},
     };
@@ -172,7 +173,7 @@ TEST_F(Viewer, KeysOutsideTheTableAreDropped) {
         uint16_t key;
         bool accepted;
     } cases[] = {
-        {KEY_HOME, true}, {KEY_UP, true}, {KEY_END, false}, {KEY_LEFT, false}, {KEY_RIGHT, false},
+        {KEY_HOME, true}, {KEY_UP, true}, {0x7500 /* Ctrl-End */, false}, {KEY_LEFT, false}, {KEY_RIGHT, false},
         {KEY_ENTER, false}, {KEY_F1, false}, {0x1E61 /* a */, false}, {0x0E08 /* backspace */, false},
     };
     for (const auto& c : cases) {

@@ -252,3 +252,33 @@ TEST_F(TextFile, AReadErrorIsReportedByTheReadOrAtTheClose) {
 }
 
 }  // namespace
+
+// Where entries arrive when first looked for (the browser's issues), the source is asked
+// before the directory: what it puts there exists at once, and a problem it names is
+// kept until the next look, so the missing-file message can say it.
+namespace {
+std::vector<std::string> asked;
+std::string putOrRefuse(const std::string& name) {
+    asked.push_back(name);
+    if (name.ends_with("QEX-1.TXT")) std::ofstream(name, std::ios::binary) << "fetched\r\n";
+    return name.ends_with("QEX-2.TXT") ? "the server answered HTTP 500" : "";
+}
+}  // namespace
+
+TEST_F(TextFile, AnEntrySourceIsAskedFirstAndItsProblemKept) {
+    asked.clear();
+    host::files::setEntrySource(putOrRefuse);
+    EXPECT_TRUE(host::files::entryExists(path("QEX-1.TXT")));
+    EXPECT_EQ(host::files::entryProblem(), "");
+    EXPECT_FALSE(host::files::entryExists(path("QEX-2.TXT")));
+    EXPECT_EQ(host::files::entryProblem(), "the server answered HTTP 500");
+    EXPECT_FALSE(host::files::entryExists(path("QEX-3.TXT")));
+    EXPECT_EQ(host::files::entryProblem(), "") << "a plain absence says nothing more";
+    host::files::setEntrySource(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{path("QEX-1.TXT"), path("QEX-2.TXT"), path("QEX-3.TXT")}));
+    host::files::TextFile file;
+    ASSERT_EQ(file.open(path("QEX-1.TXT")), 0);
+    std::string line;
+    ASSERT_EQ(file.readLine(line), 0);
+    EXPECT_EQ(line, "fetched");
+}

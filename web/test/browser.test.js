@@ -1,10 +1,10 @@
 // The browser edition in headless chromium: the page as served, driven by real input
-// events. QUILLORY_WEB names the built page folder (build-web).
+// events. QUILLORY_WEB names the browser build (build-web); its site folder is served.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { serve } = require('./server');
+const { serve, siteFolder } = require('./server');
 
 let puppeteer;
 try {
@@ -14,7 +14,7 @@ try {
   process.exit(1);
 }
 
-const ROOT = path.resolve(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'));
+const ROOT = siteFolder();
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const EXAMPLES = path.join(__dirname, '../../examples');
 
@@ -148,6 +148,27 @@ test('nothing runs while the reader waits: no timer or animation frame for 2 s',
   assert.equal(afterwards.fired, before.fired, 'timers or frames fired');
   assert.equal(afterwards.painted, before.painted, 'cells painted');
   assert.ok(afterwards.waiting);
+  await page.close();
+});
+
+test('in the viewer only the cursor blinks: one timer 3.75 times a second, no animation', async () => {
+  const page = await openReader();
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  await press(page, 'Enter');
+  await waitIdle(page, (q) => q.rowText(2).includes("~ From the Editor's Desk"));
+  assert.ok(await page.evaluate(() => quillory.cursor().shown), 'the viewer shows a cursor');
+  const lit = () => pixel(page, 0, 13);   // the underline of the top left cell
+  const before = await page.evaluate(() => ({ ...window.__timers, painted: quillory.cellsPainted() }));
+  const seen = new Set();
+  for (let i = 0; i < 8; i++) { seen.add(await lit()); await pause(100); }
+  await pause(1200);
+  const afterwards = await page.evaluate(() => ({ ...window.__timers, painted: quillory.cellsPainted() }));
+  assert.equal(seen.size, 2, `the cursor's cell shows two looks in turn: ${[...seen]}`);
+  const fired = afterwards.fired - before.fired;
+  assert.ok(fired >= 6 && fired <= 9, `about 3.75 toggles a second over 2 s: ${fired}`);
+  assert.equal(afterwards.painted, before.painted, 'no cell of the frame painted again');
+  assert.deepEqual(await page.evaluate(() => document.getAnimations().length), 0, 'no CSS animation');
   await page.close();
 });
 
@@ -338,14 +359,14 @@ test('a run-time error shows its report on the page', async () => {
   await page.close();
 });
 
-test('the canvas is scaled by whole pixels and centred on the border colour', async () => {
+test('the canvas is scaled by whole pixels where that keeps its size, and centred on the border colour', async () => {
   const cases = [
     // viewport, CSS size of the canvas
     [{ width: 1300, height: 820 }, [1280, 800]],
     [{ width: 1279, height: 2000 }, [640, 400]],
-    [{ width: 500, height: 300 }, [640, 400]],   // smaller than the screen: 1 to 1
+    [{ width: 500, height: 300 }, [480, 300]],   // smaller than the screen: shrunk to fit
     [{ width: 1000, height: 500, deviceScaleFactor: 2 }, [640, 400]],
-    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [640 * 1 / 1.5, 400 * 1 / 1.5].map(Math.round)],
+    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [700, 437]],   // 1x of 1.5 would be 427 wide
   ];
   for (const [viewport, [width, height]] of cases) {
     const page = await openReader(viewport);

@@ -3,7 +3,7 @@
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { serve } = require('./server');
+const { serve, siteFolder } = require('./server');
 
 let puppeteer;
 try {
@@ -13,7 +13,7 @@ try {
   process.exit(1);
 }
 
-const ROOT = path.resolve(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'));
+const ROOT = siteFolder();
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const EXAMPLES = path.join(__dirname, '../../examples');
 

@@ -2,9 +2,9 @@
 // headless chromium shows the built page, with a little of the border around it.
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('./server');
+const { serve, siteFolder } = require('./server');
 
-const ROOT = path.resolve(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'));
+const ROOT = siteFolder();
 const OUTPUT = path.join(__dirname, '../../docs/browser.png');
 
 async function main() {

@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('path');
 
 const fontFile = process.env.QUILLORY_FONT_JS ||
-  path.join(process.env.QUILLORY_WEB || path.join(__dirname, '../../build-web'), 'font.js');
+  path.join(require('./server').siteFolder(), 'font.js');
 const { QUILLORY_FONT, QUILLORY_CP437 } = require(fontFile);
 const Keys = require('../keys.js');
 const Pointer = require('../pointer.js');
@@ -181,13 +181,167 @@ test('only cells that differ are painted again', () => {
   assert.equal(Screen.changedCells(a, blinkOn).length, 2000, 'the blink switch changes every background');
 });
 
-test('the screen is scaled by whole device pixels', () => {
+test('the screen fits the window: whole device pixels where they keep its size, fractions below', () => {
   const cases = [
-    // window width, height, device pixel ratio, scale
-    [640, 400, 1, 1], [1279, 1000, 1, 1], [1280, 800, 1, 2], [1920, 1080, 1, 2],
-    [2000, 1200, 1, 3], [300, 200, 1, 1], [640, 400, 2, 2], [960, 600, 1.5, 2],
+    // window width, height, device pixel ratio, device pixels a screen pixel, whole
+    [640, 400, 1, 1, true], [1279, 1000, 1, 1, true], [1280, 800, 1, 2, true], [1920, 1080, 1, 2, true],
+    [1366, 657, 1, 1, true],            // a laptop: one to one, as it always was
+    [640, 400, 2, 2, true], [960, 600, 1.5, 2, true],
+    [500, 300, 1, 0.75, false],         // smaller than the screen: shrunk, never clipped
+    [390, 844, 3, 1170 / 640, false],   // a phone upright: the full width, not 1x of 3
+    [844, 390, 3, 1170 / 400, false],   // on its side: the full height
+    [700, 450, 1.5, 700 * 1.5 / 640, false],
   ];
-  for (const [w, h, ratio, scale] of cases) assert.equal(Screen.scaleFor(w, h, ratio), scale, `${w}x${h}@${ratio}`);
+  for (const [w, h, ratio, scale, whole] of cases) {
+    const layout = Screen.layoutFor(w, h, ratio);
+    const label = `${w}x${h}@${ratio}`;
+    assert.ok(Math.abs(layout.scale - scale) < 1e-9, `${label}: ${layout.scale}`);
+    assert.equal(layout.whole, whole, label);
+    const { left, top, width, height } = layout.box;
+    assert.ok(left >= 0 && top >= 0 && left + width <= w + 1e-9 && top + height <= h + 1e-9, `${label} inside`);
+    assert.ok(Math.abs(left - (w - width - left)) <= 1 && Math.abs(top - (h - height - top)) <= 1, `${label} centred`);
+    assert.ok(Number.isInteger(left * ratio) && Number.isInteger(top * ratio), `${label} on whole device pixels`);
+    if (!whole) assert.deepEqual(layout.pixels, [width * ratio, height * ratio].map(Math.round), `${label} one canvas pixel a device pixel`);
+  }
+});
+
+test('at a fractional size every glyph pixel covers whole canvas pixels of its own colour', () => {
+  const font = Screen.decodeFont(QUILLORY_FONT);
+  const scale = 1170 / 640;
+  const width = Math.floor(640 * scale), height = Math.floor(400 * scale);
+  const grid = { xs: Screen.edges(640, width / 640), ys: Screen.edges(400, height / 400), width, height };
+  const pixels = new Uint32Array(width * height);
+  const cell = 81;   // column 2, row 2
+  Screen.paintCell(pixels, font, cell, 0x41, 0x1F, false, grid);
+  const bits = font.slice(0x41 * 16, 0x41 * 16 + 16);
+  const white = Screen.PALETTE[15], blue = Screen.PALETTE[1];
+  const rgb = (word) => (word & 0xFF) << 16 | (word & 0xFF00) | (word >>> 16 & 0xFF);
+  for (let line = 0; line < 16; line++) {
+    for (let dot = 0; dot < 8; dot++) {
+      const want = bits[line] & (0x80 >> dot) ? white : blue;
+      for (let y = grid.ys[16 + line]; y < grid.ys[17 + line]; y++) {
+        for (let x = grid.xs[8 + dot]; x < grid.xs[9 + dot]; x++) {
+          assert.equal(rgb(pixels[y * width + x]), want, `line ${line} dot ${dot} at ${x},${y}`);
+        }
+      }
+    }
+  }
+  // Every device pixel of the cell painted, none outside it.
+  const inside = (grid.xs[16] - grid.xs[8]) * (grid.ys[32] - grid.ys[16]);
+  assert.equal(pixels.filter((p) => p !== 0).length, inside);
+  for (let i = 1; i <= 640; i++) assert.ok(grid.xs[i] - grid.xs[i - 1] >= 1, 'no screen pixel lost');
+});
+
+// A clock of our own: timers fire when the test moves time on.
+function virtualClock() {
+  let now = 0, next = 1;
+  const pending = new Map();
+  return {
+    setTimeout: (f, ms) => { pending.set(next, [now + ms, f]); return next++; },
+    clearTimeout: (id) => { pending.delete(id); },
+    pending: () => pending.size,
+    advance(ms) {
+      const until = now + ms;
+      for (;;) {
+        let first = null;
+        for (const [id, [at]] of pending) if (at <= until && (!first || at < pending.get(first)[0])) first = id;
+        if (!first) break;
+        const [at, f] = pending.get(first);
+        pending.delete(first);
+        now = at;
+        f();
+      }
+      now = until;
+    },
+  };
+}
+
+test('the cursor blinks by a timer 3.75 times a second, and only while it shows', () => {
+  const font = Screen.decodeFont(QUILLORY_FONT);
+  const clock = virtualClock();
+  const puts = [];
+  const context = { createImageData: (w, h) => ({ data: new Uint8ClampedArray(w * h * 4) }),
+                    putImageData: (image, dx, dy, x, y, w, h) => puts.push([x, y, w, h]) };
+  const canvas = { getContext: () => context, style: {} };
+  const screen = new Screen.Screen(canvas, { style: {} }, font, clock);
+  const frame = new Uint8Array(Screen.FRAME_BYTES);
+  for (let i = 0; i < 2000; i++) { frame[2 * i] = 0x20; frame[2 * i + 1] = 0x07; }
+  frame[4000] = 5; frame[4001] = 3; frame[4002] = 13; frame[4003] = 14; frame[4004] = 1;
+  screen.draw(frame);
+  const cursorLit = () => screen.pixels[(3 * 16 + 13) * 640 + 5 * 8] === screen.pixels[(3 * 16 + 13) * 640 + 5 * 8 + 1] &&
+                          screen.pixels[(3 * 16 + 13) * 640 + 5 * 8] !== screen.pixels[(3 * 16) * 640 + 5 * 8];
+  assert.ok(cursorLit(), 'the cursor shows at once');
+  const seen = [];
+  puts.length = 0;
+  for (let t = 0; t < 8; t++) { clock.advance(Screen.CURSOR_TOGGLE_MS); seen.push(cursorLit()); }
+  assert.deepEqual(seen, [false, true, false, true, false, true, false, true]);
+  assert.deepEqual(puts[0], [40, 48, 8, 16], 'only the cursor\'s cell is put');
+  assert.equal(puts.length, 8);
+  frame[4004] = 0;   // hidden: the timer stops and the cell is plain again
+  screen.draw(frame);
+  assert.equal(clock.pending(), 0);
+  assert.ok(!cursorLit());
+});
+
+test('an issue is fetched once, when first looked for, and a failure names its cause', async () => {
+  const Loading = require('../loading.js');
+  const cases = [
+    // what the server does, the code the reader gets, kept, asked again on the next look
+    ['200', 0, true, false],
+    ['404', 0, false, false],
+    ['500', 500, false, true],
+    ['403', 403, false, true],
+    ['refused', Loading.NO_CONNECTION, false, true],
+    ['stall', Loading.TIMED_OUT, false, true],
+  ];
+  for (const [answer, code, kept, again] of cases) {
+    const clock = virtualClock();
+    const stored = [], notices = [];
+    let asked = 0;
+    const fetch = (name, { signal }) => {
+      asked++;
+      if (answer === 'refused') return Promise.reject(new TypeError('Failed to fetch'));
+      return new Promise((resolve, reject) => {
+        signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+        if (answer === 'stall') return;
+        const status = Number(answer);
+        resolve({ status, ok: status === 200, arrayBuffer: async () => new Uint8Array([0x41, 0x0D]).buffer });
+      });
+    };
+    const loader = Loading.createLoader({ fetch, store: (name, bytes) => stored.push([name, [...bytes]]),
+                                          notify: (text) => notices.push(text), timers: clock });
+    const result = loader.load('QEX-7.TXT');
+    if (answer === 'stall') {
+      clock.advance(Loading.NOTICE_AFTER_MS - 1);
+      assert.deepEqual(notices, [], 'no line for a quick answer');
+      clock.advance(1);
+      assert.deepEqual(notices, ['Loading QEX-7.TXT ...']);
+      clock.advance(Loading.GIVE_UP_AFTER_MS);
+    }
+    assert.equal(await result, code, answer);
+    assert.deepEqual(stored, kept ? [['QEX-7.TXT', [0x41, 0x0D]]] : [], answer);
+    assert.equal(notices[notices.length - 1], null, `${answer}: the loading line goes`);
+    assert.equal(clock.pending(), 0, `${answer}: no timer left`);
+    const second = loader.load('QEX-7.TXT');
+    clock.advance(Loading.GIVE_UP_AFTER_MS);
+    await second;
+    assert.equal(asked, again ? 2 : 1, `${answer}: asked again`);
+  }
+  const loader = Loading.createLoader({ fetch: () => assert.fail('fetched'), store() {}, notify() {},
+                                        timers: virtualClock() });
+  for (const name of ['../secret', '/etc/passwd', 'a/QEX-1.TXT', '', 'http://x/y']) assert.equal(await loader.load(name), 0);
+});
+
+test('the key strip and the phone keyboard send the keyboard\'s own key words', () => {
+  const Touch = require('../touch.js');
+  const words = Touch.STRIP.map(([label, key, code]) => [label, hex(Touch.stripWord(key, code, Keys.keyWord))]);
+  assert.deepEqual(words, [['Esc', '0x011B'], ['Enter', '0x1C0D'], ['↑', '0x4800'], ['↓', '0x5000'],
+    ['PgUp', '0x4900'], ['PgDn', '0x5100'], ['Home', '0x4700'], ['End', '0x4F00'], ['/', '0x352F'], ['n', '0x316E']]);
+  const typed = (text) => Touch.typedWords(text, Keys.keyWord).map(hex);
+  assert.deepEqual(typed('mOd'), ['0x326D', '0x184F', '0x2064']);
+  assert.deepEqual(typed('1! ?'), ['0x0231', '0x0221', '0x3920', '0x353F']);
+  assert.deepEqual(typed('é'), ['0x0082'], 'a character off the US keyboard: its byte, no scan code');
+  assert.deepEqual(typed('€'), [], 'a character code page 437 has not: nothing');
 });
 
 // A browser's session history as far as the page sees it: entries, a position, and
