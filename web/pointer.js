@@ -36,7 +36,9 @@ var QuilloryPointer = (function () {
 
   // Attaches the handlers. post(kind, a, b, c): kind 'mouse' (buttons, x, y) or 'key' (word).
   // timers: { setTimeout, clearTimeout }, the window's unless a test gives its own.
-  function attach(canvas, post, cellHeight, timers = window) {
+  // select(fromX, fromY, toX, toY), in CSS pixels: a finger held and then drawn along
+  // selects the screen's text between the two points instead of pressing a button.
+  function attach(canvas, post, cellHeight, timers = window, select = null) {
     const state = { wheel: 0, touch: null, buttons: 0, x: 0, y: 0 };
     const position = (e) => virtualPosition(e.clientX, e.clientY, canvas.getBoundingClientRect());
 
@@ -67,10 +69,11 @@ var QuilloryPointer = (function () {
       for (const key of wheelNotches(state, e.deltaY, e.deltaMode)) post('key', key);
     }, { passive: false });
 
-    // Touch: a tap is a left click where the finger was; a finger held still is the
-    // right button, pressed until it lifts; a vertical swipe scrolls by one line for
-    // each cell height the finger travels. Two fingers are the browser's: pinch zoom
-    // and panning stay possible.
+    // Touch: a tap is a left click where the finger was; a finger held still and lifted
+    // is a right click, and held and then drawn along it selects text (so the right
+    // click waits for the lift, when the two can be told apart); a vertical swipe
+    // scrolls by one line for each cell height the finger travels. Two fingers are the
+    // browser's: pinch zoom and panning stay possible.
     const clearHold = (s) => { if (s && s.hold) timers.clearTimeout(s.hold); };
     canvas.addEventListener('touchstart', (e) => {
       clearHold(state.touch);
@@ -83,8 +86,6 @@ var QuilloryPointer = (function () {
         s.hold = 0;
         if (s.swiped || state.touch !== s) return;
         s.held = true;
-        const [x, y] = virtualPosition(s.x, s.y, canvas.getBoundingClientRect());
-        post('mouse', 2, x, y);
       }, LONG_PRESS_MS);
     }, { passive: false });
     canvas.addEventListener('touchmove', (e) => {
@@ -92,8 +93,13 @@ var QuilloryPointer = (function () {
       if (!s || e.touches.length !== 1) return;
       e.preventDefault();
       const t = e.touches[0];
-      if (Math.abs(t.clientY - s.y) > TAP_SLOP || Math.abs(t.clientX - s.x) > TAP_SLOP) s.swiped = true;
-      if (s.held) return;
+      const moved = Math.abs(t.clientY - s.y) > TAP_SLOP || Math.abs(t.clientX - s.x) > TAP_SLOP;
+      if (s.held) {
+        if (moved && select) s.selecting = true;
+        if (s.selecting) select(s.x, s.y, t.clientX, t.clientY);
+        return;
+      }
+      if (moved) s.swiped = true;
       const step = cellHeight();
       while (Math.abs(t.clientY - s.lastY) >= step) {
         const up = t.clientY < s.lastY;   // the finger pushes the text up: read on
@@ -109,6 +115,8 @@ var QuilloryPointer = (function () {
       state.touch = null;
       const [x, y] = virtualPosition(s.x, s.y, canvas.getBoundingClientRect());
       if (s.held) {
+        if (s.selecting) return;
+        post('mouse', 2, x, y);
         post('mouse', 0, x, y);
         return;
       }
@@ -120,7 +128,6 @@ var QuilloryPointer = (function () {
       const s = state.touch;
       clearHold(s);
       state.touch = null;
-      if (s && s.held) post('mouse', 0, ...virtualPosition(s.x, s.y, canvas.getBoundingClientRect()));
     });
   }
 

@@ -147,7 +147,8 @@
     post('key', word);
   });
   QuilloryPointer.attach(canvas, post, () => QuilloryScreen.CELL_HEIGHT * canvas.getBoundingClientRect().height /
-                                             QuilloryScreen.HEIGHT);
+                                             QuilloryScreen.HEIGHT, window,
+                         (fromX, fromY, toX, toY) => text.selectBetween(fromX, fromY, toX, toY));
   // The reader waits for typed text where its text cursor shows in the screen's body
   // (the Find prompt); the cursor some screens leave in the top left corner is none.
   const wantsText = () => {

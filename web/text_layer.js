@@ -5,14 +5,13 @@
 //
 // A selection is a drag with Shift held: only then does the layer take the mouse, so
 // a plain click or drag stays the reader's, and while the selecting button is down
-// the reader hears nothing of it. On a touch screen a long press selects the word
-// under the finger (a tap is shorter, a swipe moves), and the next touch lets it go.
+// the reader hears nothing of it. On a touch screen a finger held still for half a
+// second and then drawn along selects from where it was held to where it is (held and
+// lifted without moving it is the right button), and the next touch lets it go.
 var QuilloryText = (function () {
   'use strict';
 
   const COLUMNS = 80, ROWS = 25;
-  const LONG_PRESS_MS = 600;     // longer than the tap the reader takes as a click
-  const TOUCH_SLOP = 10;         // CSS pixels a finger may wander and still press
 
   // The text of row `row` of a frame: each cell's glyph, trailing blanks left out so
   // a copied row ends where its text does.
@@ -56,10 +55,10 @@ var QuilloryText = (function () {
       canvas.insertAdjacentElement('afterend', this.layer);
       this.shift = false;
       this.dragging = false;
-      this.touched = false;      // a long press's selection holds the layer
+      this.touched = false;      // a touch selection holds the layer
       this.follow();
       this.attachSelection();
-      this.attachLongPress();
+      this.attachTouchRelease();
     }
 
     // Lays the layer on the canvas's box, and scales each row's glyphs to 80 cells; the
@@ -110,24 +109,9 @@ var QuilloryText = (function () {
       this.layer.classList.toggle('selecting', on || this.dragging || this.touched);
     }
 
-    attachLongPress() {
-      let press = null;
-      const stop = () => {
-        if (press) clearTimeout(press.timer);
-        press = null;
-      };
-      this.canvas.addEventListener('touchstart', (e) => {
-        stop();
-        if (e.touches.length !== 1) return;
-        const t = e.touches[0];
-        press = { x: t.clientX, y: t.clientY, timer: setTimeout(() => this.selectWord(press.x, press.y), LONG_PRESS_MS) };
-      }, { passive: true });
-      this.canvas.addEventListener('touchmove', (e) => {
-        const t = e.touches[0];
-        if (press && t && Math.hypot(t.clientX - press.x, t.clientY - press.y) > TOUCH_SLOP) stop();
-      }, { passive: true });
-      this.canvas.addEventListener('touchend', stop);
-      this.canvas.addEventListener('touchcancel', stop);
+    // A touch selection (a finger held, then drawn along) holds the layer until the
+    // next touch, which lets it go.
+    attachTouchRelease() {
       this.layer.addEventListener('touchstart', () => {
         if (!this.touched) return;
         this.touched = false;
@@ -136,20 +120,17 @@ var QuilloryText = (function () {
       }, { passive: true });
     }
 
-    selectWord(x, y) {
+    selectBetween(fromX, fromY, toX, toY) {
       this.touched = true;
-      this.selecting(true);   // the point is looked up in the layer only when it takes touches
-      const at = caretAt(x, y);
-      const selection = window.getSelection();
-      if (!at || at[0].nodeType !== Node.TEXT_NODE) {
+      this.selecting(true);   // the points are looked up in the layer only when it takes touches
+      const from = caretAt(fromX, fromY);
+      const to = caretAt(toX, toY);
+      if (!from || !to || from[0].nodeType !== Node.TEXT_NODE || to[0].nodeType !== Node.TEXT_NODE) {
         this.touched = false;
         this.selecting(this.shift);
         return;
       }
-      selection.setBaseAndExtent(at[0], at[1], at[0], at[1]);
-      selection.modify('move', 'forward', 'character');
-      selection.modify('move', 'backward', 'word');
-      selection.modify('extend', 'forward', 'word');
+      window.getSelection().setBaseAndExtent(from[0], from[1], to[0], to[1]);
     }
 
     attachSelection() {

@@ -98,29 +98,34 @@ test('a Shift-drag selects rows and copies them with their line breaks; the read
     { key: 'c', code: 'KeyC', ctrlKey: true, bubbles: true, cancelable: true })));
   assert.equal(prevented, false, 'Ctrl-C with a selection is the browser\'s');
 
-  // Without Shift the same drag is the reader's: the bar follows it, the selection goes.
+  // Without Shift the same press is the reader's click: the bar goes to the entry, the
+  // selection goes.
   await drag(page, [30, 6], [30, 6], false);
-  await waitIdle(page, (q) => q.rowText(0).trim() === 'Quillory #1' && q.rowText(24).includes('Esc'));
+  await waitIdle(page, (q) => q.attribute(27, 5) === 0x4F);
   assert.equal(await page.evaluate(() => String(getSelection())), '');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
 
-test('on a touch screen a long press selects the word under the finger, and a tap is still a click', async () => {
+test('on a touch screen a finger held and drawn along selects the text between; a tap is still a click', async () => {
   const page = await open({ width: 800, height: 500, hasTouch: true, isMobile: true });
   await press(page, 'Enter');
   await waitIdle(page, articleMenu, 1);
   const menu = await rows(page);
   const [x, y] = await cellCentre(page, 30, 6);
+  const [toX] = await cellCentre(page, 45, 6);
   await page.touchscreen.touchStart(x, y);
   await pause(800);
+  await page.touchscreen.touchMove(toX, y);
+  await pause(50);
   await page.touchscreen.touchEnd();
   await pause(100);
-  // The letters around the cell pressed (column 30 is index 29).
-  const word = menu[5].slice(0, 30).match(/\w*$/)[0] + menu[5].slice(30).match(/^\w*/)[0];
-  assert.ok(word.length > 1, `a word under the finger in "${menu[5]}"`);
-  assert.equal((await page.evaluate(() => String(getSelection()))).trim(), word);
-  assert.deepEqual(await rows(page), menu, 'the reader took no click');
+  // About columns 30 to 45 of row 6, whichever side of a cell's middle the ends fall.
+  const selected = await page.evaluate(() => String(getSelection()));
+  assert.ok(menu[5].includes(selected) && selected.length >= 14 && selected.length <= 16,
+            `"${selected}" from "${menu[5]}"`);
+  assert.ok(selected.includes(menu[5].slice(30, 44)), selected);
+  assert.deepEqual(await rows(page), menu, 'the reader took no click, nor the right button');
   // The next touch lets the selection go; the tap after it is the reader's click,
   // which gives the entry the bar.
   await page.touchscreen.tap(x, y);

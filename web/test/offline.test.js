@@ -56,7 +56,10 @@ const cacheNames = (page) => page.evaluate(() => caches.keys());
 test('after one visit the page, the module, the font and the issues read come back without a network', async () => {
   let page = await visit(`${origin}/index.html`);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
-  // Until the worker holds what the page fetched before it was there.
+  // An issue is fetched when it is first opened: read issue 1 once.
+  await press(page, 'Enter');
+  await waitIdle(page, articleMenu, 1);
+  // Until the worker holds what the page fetched before it was there, and the issue.
   await page.waitForFunction(async (names) => {
     const name = (await caches.keys()).find((k) => k.startsWith('quillory-'));
     const urls = name ? (await (await caches.open(name)).keys()).map((r) => r.url.split('/').pop()) : [];
