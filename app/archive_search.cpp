@@ -145,9 +145,16 @@ std::string foundItem(uint16_t item) {
     return (*FOUND)[item].entry.str();
 }
 
+// Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in a literal
+// joined to a temporary string with operator+.
 std::string countLine(const SCANRESULT& result) {
-    if (result.more) return " The first " + util::LONG2STR(MAXFOUND) + " lines found - there are more ";
-    return " " + util::LONG2STR(result.count) + (result.count == 1 ? " line found " : " lines found ");
+    std::string line = " ";
+    if (result.more) {
+        line.append("The first ").append(util::LONG2STR(MAXFOUND)).append(" lines found - there are more ");
+    } else {
+        line.append(util::LONG2STR(result.count)).append(result.count == 1 ? " line found " : " lines found ");
+    }
+    return line;
 }
 
 void drawListScreen(const std::string& word, const SCANRESULT& result) {

@@ -51,11 +51,6 @@ int complain(const std::string& problem) {
     return 1;
 }
 
-std::string unknownTerminal() {
-    const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal is not known";
-    return std::string("the terminal type '") + type + "' is not known";
-}
 
 class TerminalBackend final : public Backend {
 public:
@@ -224,7 +219,7 @@ int run(int (*program)()) {
     // Only the character set matters (UTF-8 or not): the other categories would be
     // a dozen more files to read at every start.
     std::setlocale(LC_CTYPE, "");
-    if (!machine.start(modes)) return complain(unknownTerminal());
+    if (!machine.start(modes)) return complain(terminfoRefusal(nullptr));
 
     video::reset(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY);
     keyboard::reset();

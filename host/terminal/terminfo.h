@@ -44,6 +44,10 @@ struct Terminfo {
 // Reads the description of `type` (nullptr: $TERM). False when it is not known.
 bool loadTerminfo(const char* type, Terminfo& info);
 
+// Why loadTerminfo refused `type` (nullptr: $TERM), as a user is told it: the type is
+// not set, not known, or cannot place the cursor (dumb, for one).
+std::string terminfoRefusal(const char* type);
+
 // A string with its parameters put in (as terminfo's tiparm does).
 std::string expand(const std::string& format, int first = 0, int second = 0);
 
