@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# fresh_root.sh REPO [COMMAND]: runs COMMAND (default: make test) as root in a clone of
-# REPO inside a new minimal Debian 12 root, where only `make` and `git` are installed
-# first, as on a bare machine. Whatever the project's own set-up forgets to install
+# fresh_root.sh REPO [COMMAND...]: runs each COMMAND in turn (default: make test), as
+# root, in a clone of REPO inside a new minimal Debian 12 root where only `make` and
+# `git` are installed first, as on a bare machine; the first that fails ends the run. Whatever the project's own set-up forgets to install
 # makes COMMAND fail here, even when this machine happens to have it.
 #
 # The debootstrap base is made once and kept in /var/tmp; each run copies it, so runs
@@ -9,9 +9,9 @@
 # missing) and the network to Debian's archive.
 set -euo pipefail
 
-repo="$(cd "${1:?usage: fresh_root.sh REPO [COMMAND]}" && pwd)"
+repo="$(cd "${1:?usage: fresh_root.sh REPO [COMMAND...]}" && pwd)"
 shift
-command="${*:-make test}"
+[ $# -gt 0 ] || set -- "make test"
 base=/var/tmp/quillory-debian12-base
 suite=bookworm
 mirror=http://deb.debian.org/debian
@@ -96,16 +96,19 @@ mount -t sysfs sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-say "new root $root ready after $((SECONDS - started)) s; running: $command"
+say "new root $root ready after $((SECONDS - started)) s"
 
-# What a bare machine needs before the README's commands, then the command itself.
+# What a bare machine needs before the README's commands, then the commands, each timed.
 inner='set -e
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make git >/dev/null
 cd /root/project
-started=$(date +%s)
-status=0
-sh -c "$1" || status=$?
-echo "fresh_root: \"$1\" took $(( $(date +%s) - started )) s in the new root, status $status"
-exit $status'
-chroot "$root" /usr/bin/env -i "${passed[@]}" /bin/bash -c "$inner" inner "$command"
+for command in "$@"; do
+    echo "fresh_root: running \"$command\""
+    started=$(date +%s)
+    status=0
+    sh -c "$command" || status=$?
+    echo "fresh_root: \"$command\" took $(( $(date +%s) - started )) s in the new root, status $status"
+    [ "$status" = 0 ] || exit "$status"
+done'
+chroot "$root" /usr/bin/env -i "${passed[@]}" /bin/bash -c "$inner" inner "$@"

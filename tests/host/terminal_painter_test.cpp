@@ -20,7 +20,7 @@ using host::terminal::Look;
 using host::terminal::Painter;
 using host::terminal::Terminfo;
 
-constexpr uint16_t BORDER = 256, PLAIN = 257;
+constexpr uint16_t BORDER = 256;
 constexpr uint8_t PATTERN_ATTR = 0x30, TEXT_ATTR = 0x1F, FRAME_ATTR = 0x1E, TITLE_ATTR = 0x4F;
 constexpr char16_t SHADE = u'\u2591', BAR = u'\u2502';
 

@@ -22,8 +22,8 @@ note "two clones, one package: $(md5sum < "$first" | cut -c1-16)…"
 
 # The package's time is the commit's, whenever it is built.
 commit_time="$(git -C "$SOURCE" log -1 --format=%ct)"
-newest="$(dpkg-deb --fsys-tarfile "$first" | tar -tv --full-time | awk '{ print $4 "T" $5 }' | sort | tail -1)"
-[ "$(date -u -d "$newest" +%s 2>/dev/null || date -u -d "${newest/T/ }" +%s)" -le "$commit_time" ] \
+newest="$(dpkg-deb --fsys-tarfile "$first" | TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort | tail -1)"
+[ "$(date -u -d "$newest" +%s)" -le "$commit_time" ] \
     || fail "a file in the package is newer than the commit: $newest"
 note "no file newer than the last commit"
 
