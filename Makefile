@@ -48,10 +48,10 @@ DESTDIR ?=
 	deps-fuzz bench bench-find clean sanitize fuzz install uninstall package \
 	web serve web-test-deps bench-web web-screenshot
 
-# Warnings are errors where we look for them (make test, the sanitizer and fuzz
-# builds, CI); any other build only prints them.
+# Warnings are errors where we look for them (make test and make sanitize, so CI);
+# any other build only prints them.
 WERROR ?= OFF
-test sanitize fuzz: WERROR = ON
+test sanitize: WERROR = ON
 
 run: build-reader
 	cd examples && ../$(BUILD)/quillory
