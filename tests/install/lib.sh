@@ -33,8 +33,12 @@ installed_files() {
     (cd "$1" && find . ! -type d -printf '%m %P\n') | sort -k2
 }
 
-# A make of the project's own Makefile, free of the outer make's job server.
-project_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C "$SOURCE" BUILD="$BUILD" "$@"; }
+# A make of the project's own Makefile, free of the outer make's job server. Its
+# builds run at the lowest priority and on half the cores: the end-to-end tests that
+# run beside them time keys and clicks.
+package_jobs=$(( ($(nproc) + 1) / 2 ))
+quiet_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL nice -n 19 make --no-print-directory JOBS="$package_jobs" "$@"; }
+project_make() { quiet_make -C "$SOURCE" BUILD="$BUILD" "$@"; }
 
 # manual_examples FILE.gz: the sample issues' folder that the manual names.
 manual_examples() { gzip -dc "$1" | sed -n 's/^\.I \(.*\/examples\)$/\1/p'; }

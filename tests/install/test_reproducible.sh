@@ -8,8 +8,7 @@ arch="$(dpkg --print-architecture)"
 # not yet committed is not what is compared.
 for clone in "$TMP/a/quillory" "$TMP/second/place/quillory-$VERSION"; do
     git clone -q "$SOURCE" "$clone" || fail "git clone into $clone"
-    env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C "$clone" package \
-        > "$TMP/log" 2>&1 || fail "make package in $clone: $(cat "$TMP/log")"
+    quiet_make -C "$clone" package > "$TMP/log" 2>&1 || fail "make package in $clone: $(cat "$TMP/log")"
 done
 first="$TMP/a/quillory/build-package/quillory_${VERSION}_${arch}.deb"
 second="$TMP/second/place/quillory-$VERSION/build-package/quillory_${VERSION}_${arch}.deb"
