@@ -37,6 +37,13 @@ mounts_inside() { awk -v root="$root/" 'index($2 "/", root) == 1 { print $2 }' /
 
 cleanup() {
     local status=$?
+    # What runs inside has its own process group (setsid below): stopped first, so
+    # that nothing holds the mounts.
+    if [ -n "${inside:-}" ] && kill -0 "$inside" 2>/dev/null; then
+        kill -TERM -- "-$inside" 2>/dev/null
+        for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$inside" 2>/dev/null || break; sleep 0.5; done
+        kill -KILL -- "-$inside" 2>/dev/null
+    fi
     for mount in dev/shm dev/pts dev sys proc; do
         if mountpoint -q "$root/$mount"; then
             umount "$root/$mount" 2>/dev/null || umount -l "$root/$mount" 2>/dev/null || true
@@ -63,11 +70,12 @@ cp -a "$base/." "$root/"
 
 # The way this machine reaches the package registries (its archive lists and keys,
 # its certificates, npm's and pip's settings) belongs to the machine, not the project.
-if ls /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list >/dev/null 2>&1; then
+lists=($(shopt -s nullglob; echo /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list))
+if [ ${#lists[@]} -gt 0 ] || [ -f /etc/apt/sources.list ]; then
     rm -f "$root/etc/apt/sources.list"
-    cp /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list "$root/etc/apt/sources.list.d/" 2>/dev/null || true
+    [ ${#lists[@]} = 0 ] || cp "${lists[@]}" "$root/etc/apt/sources.list.d/"
+    [ ! -f /etc/apt/sources.list ] || cp /etc/apt/sources.list "$root/etc/apt/sources.list"
 fi
-[ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$root/etc/apt/sources.list"
 cp -a /etc/apt/keyrings/. "$root/etc/apt/keyrings/" 2>/dev/null || true
 cp -a /etc/apt/trusted.gpg.d/. "$root/etc/apt/trusted.gpg.d/" 2>/dev/null || true
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
@@ -111,4 +119,7 @@ for command in "$@"; do
     echo "fresh_root: \"$command\" took $(( $(date +%s) - started )) s in the new root, status $status"
     [ "$status" = 0 ] || exit "$status"
 done'
-chroot "$root" /usr/bin/env -i "${passed[@]}" /bin/bash -c "$inner" inner "$@"
+# In the background and waited for, so that an interrupt reaches cleanup at once.
+setsid chroot "$root" /usr/bin/env -i "${passed[@]}" /bin/bash -c "$inner" inner "$@" &
+inside=$!
+wait "$inside"
