@@ -1,71 +1,160 @@
 # The two commands a new user runs: `make run` and `make test`. Both install what is
-# missing (as root), configure and build first.
+# missing (as root), configure and build first; each target installs only the packages
+# of its purpose.
 BUILD ?= build
-PACKAGES := cmake ninja-build g++ clang libclang-rt-dev libncurses-dev libgtest-dev libbenchmark-dev tmux less python3
-# The manual page's checks, the Debian package and its checks.
-PACKAGES += man-db groff-base mandoc dpkg-dev lintian file
-# The browser edition: its compiler, the browser its tests drive, the console font its
-# glyphs are made from.
-PACKAGES += emscripten chromium console-setup-linux
-# node and npm for the xterm.js test. Wanted only when npm or node's headers are
-# missing: nodesource's nodejs carries its own npm and headers and conflicts with
-# Debian's npm package.
+# Building and running the terminal reader: make run, install, uninstall.
+RUN_PACKAGES := cmake ninja-build g++ libncurses-dev
+# The Debian package: its flags (dpkg-buildflags), library dependencies (dpkg-shlibdeps,
+# which CPack finds binaries for with file).
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
+# The browser edition: its compiler and the console font its glyphs are made from.
+WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
+# Everything the tests use: the unit tests and benchmarks' libraries; tmux, the
+# terminfo entries of every terminal type they try (ncurses-term) and the python of
+# the slow-terminal test; the manual's, install's and package's checks; the browser
+# the page is tested in and the web server it is served from; node and npm for the
+# page's units and the xterm.js test.
+TEST_PACKAGES := $(PACKAGE_PACKAGES) $(WEB_PACKAGES) libgtest-dev libbenchmark-dev \
+	tmux ncurses-term less python3 man-db groff-base mandoc lintian devscripts binutils \
+	git chromium nginx
+# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (g++'s
+# own), and the fuzz targets, which need clang's libFuzzer.
+SANITIZE_PACKAGES := $(RUN_PACKAGES) libgtest-dev python3
+FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev
+# node and npm, wanted only when npm or node's headers are missing: nodesource's nodejs
+# carries its own npm and headers and conflicts with Debian's npm package.
 NODE_PACKAGES := nodejs npm
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# install_missing PACKAGES: installs those not installed yet; as another user than
+# root, prints the one apt-get line that would.
+define install_missing
+@missing=""; for p in $(sort $(1)); do \
+  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" = 0 ]; then \
+    echo "Installing:$$missing"; \
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || exit 1; \
+  else \
+    echo "Missing packages. Run: sudo apt-get install -y$$missing"; exit 1; \
+  fi; \
+fi
+endef
 
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test build deps configure bench bench-find clean sanitize install uninstall package \
+.PHONY: run test build build-reader deps-run deps-package deps-web deps-test deps-sanitize \
+	deps-fuzz bench bench-find clean sanitize fuzz install uninstall package \
 	web serve web-test-deps bench-web web-screenshot
 
-run: build
+# Warnings are errors where we look for them (make test and make sanitize, so CI);
+# any other build only prints them.
+WERROR ?= OFF
+test sanitize: WERROR = ON
+
+run: build-reader
 	cd examples && ../$(BUILD)/quillory
 
-test: build web web-test-deps
+test: deps-test build web web-test-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-build: configure
+# The reader alone, in a build folder that make test may have made already.
+build-reader: deps-run
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUILLORY_TESTS=OFF -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=$(WERROR); fi
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+
+# Everything: the reader, the tests, the benchmarks.
+build: deps-test
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUILLORY_TESTS=ON -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-configure: deps
-	@if [ ! -f $(BUILD)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+deps-package:
+	$(call install_missing,$(PACKAGE_PACKAGES))
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+deps-sanitize:
+	$(call install_missing,$(SANITIZE_PACKAGES))
+deps-fuzz:
+	$(call install_missing,$(FUZZ_PACKAGES))
+deps-test:
+	$(call install_missing,$(TEST_PACKAGES) \
+	  $(if $(and $(shell command -v npm),$(wildcard /usr/include/node/node.h)),,$(NODE_PACKAGES)))
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if ! command -v npm >/dev/null 2>&1 || [ ! -f /usr/include/node/node.h ]; then \
-	  missing="$$missing $(NODE_PACKAGES)"; fi; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || exit 1; \
-	  else \
-	    echo "Missing packages. Run: sudo apt-get install -y$$missing"; exit 1; \
-	  fi; \
-	fi
+# The folders that an install would make, staged in a scratch folder ($$stage): the
+# list is what this build installs, so no manifest can go stale.
+define stage_install
+stage="$$(mktemp -d)" && trap 'rm -rf "$$stage"' EXIT && \
+DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null
+endef
+# The folders make install created, one a line, so that make uninstall takes back
+# those (when empty) and no folder that was there before.
+CREATED_FOLDERS = $(BUILD)/install-created-folders
 
 # Into $(DESTDIR)$(PREFIX): bin/quillory, the manual, the README and the sample issues.
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+install: build-reader
+	@$(stage_install) && \
+	(cd "$$stage" && find . -mindepth 1 -type d) | sed 's|^\.||' | while IFS= read -r dir; do \
+	  [ -d "$(DESTDIR)$$dir" ] || echo "$(DESTDIR)$$dir"; done > "$$stage.folders" && \
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" && \
+	cat "$$stage.folders" >> $(CREATED_FOLDERS) && rm -f "$$stage.folders" && \
+	sort -u -o $(CREATED_FOLDERS) $(CREATED_FOLDERS)
 
-# Removes what `make install` with the same PREFIX and DESTDIR put there: the list is
-# what this build installs, staged in a scratch folder, so no manifest can go stale.
-# Of the folders only our own go (share/doc/quillory), and only when empty.
-uninstall: build
-	@stage="$$(mktemp -d)" && trap 'rm -rf "$$stage"' EXIT && \
-	DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+# Removes what `make install` with the same PREFIX and DESTDIR put there. Of the
+# folders, those that make install created and our own (share/doc/quillory) go, and
+# only when empty.
+uninstall: build-reader
+	@$(stage_install) && \
 	(cd "$$stage" && find . ! -type d) | sed 's|^\.||' | while IFS= read -r file; do \
 	  if [ -e "$(DESTDIR)$$file" ] || [ -L "$(DESTDIR)$$file" ]; then \
 	    echo "Removing: $(DESTDIR)$$file"; rm -f "$(DESTDIR)$$file" || exit 1; fi; \
 	done && \
-	(cd "$$stage" && find . -type d -path '*/quillory*' | sort -r) | sed 's|^\.||' | \
-	while IFS= read -r dir; do rmdir "$(DESTDIR)$$dir" 2>/dev/null || true; done
+	touch $(CREATED_FOLDERS) && \
+	(cd "$$stage" && find . -mindepth 1 -type d | sort -r) | sed 's|^\.||' | while IFS= read -r dir; do \
+	  case "$$dir" in */quillory|*/quillory/*) ;; *) grep -qxF "$(DESTDIR)$$dir" $(CREATED_FOLDERS) || continue ;; esac; \
+	  rmdir "$(DESTDIR)$$dir" 2>/dev/null && echo "Removing: $(DESTDIR)$$dir/"; \
+	done; \
+	while IFS= read -r dir; do [ ! -d "$$dir" ] || echo "$$dir"; done < $(CREATED_FOLDERS) > "$$stage.folders" && \
+	mv "$$stage.folders" $(CREATED_FOLDERS)
 
-# build/quillory_X.Y.Z_ARCH.deb
-package: build
-	cmake --build $(BUILD) --target package
+# $(PACKAGE_BUILD)/quillory_X.Y.Z_ARCH.deb, built as Debian builds its packages: its
+# hardening flags (with the stack clash and control flow protection that Debian 12's
+# dpkg-buildflags does not add yet), and nothing of the build's place or time in the
+# result, so that the same commit gives the same package anywhere (the time is the
+# last commit's).
+PACKAGE_BUILD ?= build-package
+package: deps-package
+	@set -e; \
+	SOURCE_DATE_EPOCH="$$(git -C "$(CURDIR)" log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)"; \
+	export SOURCE_DATE_EPOCH; \
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; \
+	maps="-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=build"; \
+	case "$$(dpkg --print-architecture)" in \
+	  amd64|i386) CXXFLAGS="$$CXXFLAGS -fstack-clash-protection -fcf-protection" ;; \
+	  arm64) CXXFLAGS="$$CXXFLAGS -fstack-clash-protection -mbranch-protection=standard" ;; \
+	esac; \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None \
+	  -DQUILLORY_TESTS=OFF -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=$(WERROR) \
+	  -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS $$maps" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null; \
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS); \
+	cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/quillory_*.deb
+
+# The unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps-sanitize
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON \
+	  -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=$(WERROR) >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -L unit -j $(JOBS)
+
+# Each fuzz target for a bounded time (FUZZ_SECONDS).
+fuzz: deps-fuzz
+	bash fuzz/run.sh
 
 bench: build
 	bash bench/run.sh $(BUILD)
@@ -75,7 +164,7 @@ bench-find: build
 	bash bench/find.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(PACKAGE_BUILD) $(WEB_BUILD)
 
 # The browser edition: a separate emscripten build whose folder is the whole site
 # (page, module, sample issues). Debian's emscripten finds its node modules only
@@ -84,9 +173,9 @@ WEB_BUILD ?= build-web
 PORT ?= 8000
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-web: deps
-	@if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
-	  $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel; fi
+web: deps-web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DQUILLORY_WERROR=$(WERROR) >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve: web

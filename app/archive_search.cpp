@@ -171,13 +171,19 @@ std::string foundItem(uint16_t item) {
     return (*FOUND)[item].entry.str();
 }
 
+// Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in a literal
+// joined to a temporary string with operator+.
 std::string countLine(const SCANRESULT& result) {
+    std::string line = " ";
     if (result.stopped) {
-        return " Search stopped - " + util::LONG2STR(result.count) + (result.count == 1 ? " line" : " lines") +
-               " found so far ";
+        line.append("Search stopped - ").append(util::LONG2STR(result.count));
+        line.append(result.count == 1 ? " line" : " lines").append(" found so far ");
+    } else if (result.more) {
+        line.append("The first ").append(util::LONG2STR(MAXFOUND)).append(" lines found - there are more ");
+    } else {
+        line.append(util::LONG2STR(result.count)).append(result.count == 1 ? " line found " : " lines found ");
     }
-    if (result.more) return " The first " + util::LONG2STR(MAXFOUND) + " lines found - there are more ";
-    return " " + util::LONG2STR(result.count) + (result.count == 1 ? " line found " : " lines found ");
+    return line;
 }
 
 void drawListScreen(const std::string& word, const SCANRESULT& result) {

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -7,6 +8,10 @@
 #include "host/terminal/terminal_host.h"
 
 int main(int argc, char* argv[]) {
+    // Messages name the program as the manual does, whatever name or link started it;
+    // the terminal host's come through glibc's name of the program.
+    static char name[] = "quillory";
+    program_invocation_name = program_invocation_short_name = name;
     try {
         // The command line is settled, and DIR entered, before the terminal is touched.
         if (const auto status = app::actOnCommandLine(argc, argv, stdout, stderr)) return *status;

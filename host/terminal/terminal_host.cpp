@@ -37,13 +37,6 @@ int complain(const std::string& problem) {
     return 1;
 }
 
-std::string unknownTerminal() {
-    const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal is not known";
-    const std::string problem = terminfoProblem(type);
-    if (!problem.empty()) return std::string("the terminal type '") + type + "' cannot be read: " + problem;
-    return std::string("the terminal type '") + type + "' is not known";
-}
 
 class TerminalBackend final : public Backend {
 public:
@@ -177,12 +170,6 @@ int run(int (*program)()) {
     // Only the character set matters (UTF-8 or not): the other categories would be
     // a dozen more files to read at every start.
     std::setlocale(LC_CTYPE, "");
-    switch (machine.start()) {
-        case TerminalScreen::OpenResult::Open: break;
-        case TerminalScreen::OpenResult::UnknownTerminal: return complain(unknownTerminal());
-        case TerminalScreen::OpenResult::ModesRefused:
-            return complain(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
-    }
 
     resetMachine(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY, machine.mouse());
     setBackend(&machine);

@@ -49,6 +49,18 @@ bool isTmux(const char* type) {
 
 }  // namespace
 
+std::string terminfoRefusal(const char* type) {
+    if (type == nullptr) type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal is not known";
+    int error = 0;
+    if (setupterm(type, -1, &error) == OK && !present(tigetstr("cup"))) {
+        return std::string("the terminal type '") + type + "' cannot place the cursor";
+    }
+    const std::string problem = terminfoProblem(type);
+    if (!problem.empty()) return std::string("the terminal type '") + type + "' cannot be read: " + problem;
+    return std::string("the terminal type '") + type + "' is not known";
+}
+
 bool loadTerminfo(const char* type, Terminfo& info) {
     if (type == nullptr) type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') return false;

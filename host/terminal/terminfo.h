@@ -49,6 +49,10 @@ bool loadTerminfo(const char* type, Terminfo& info);
 // Empty when no description of that name is found.
 std::string terminfoProblem(const char* type);
 
+// Why loadTerminfo refused `type` (nullptr: $TERM), as a user is told it: the type is
+// not set, not known, or cannot place the cursor (dumb, for one).
+std::string terminfoRefusal(const char* type);
+
 // A string with its parameters put in (as terminfo's tiparm does).
 std::string expand(const std::string& format, int first = 0, int second = 0);
 

@@ -75,6 +75,8 @@ e2e_fail() {
 }
 
 e2e_pass() { echo "PASS: $(basename "$0")"; exit 0; }
+# e2e_skip REASON: this machine cannot run the test; ctest counts it as skipped.
+e2e_skip() { echo "SKIP: $(basename "$0"): $*"; exit 77; }
 
 e2e_note() { echo "  - $*"; }
 

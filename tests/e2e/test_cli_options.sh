@@ -108,6 +108,19 @@ missing	1
 plain.txt	1
 "
 
+# Started by another name (a link, a renamed copy), every message still says quillory,
+# the terminal's refusal too.
+ln -s "$reader" "$work/qr"
+for args in --bogus missing issues; do
+    env -u TERM setsid "$work/qr" $args < /dev/null > /dev/null 2> "$E2E_TMP/err"
+    grep -q "^quillory: " "$E2E_TMP/err" || e2e_fail "as qr $args: '$(cat "$E2E_TMP/err")'"
+done
+e2e_start -d "$work" -t dumb -- "$work/qr" issues
+e2e_wait_exit; e2e_expect_rc 1
+[ "$(e2e_stderr)" = "quillory: the terminal type 'dumb' cannot place the cursor" ] \
+    || e2e_fail "as qr, TERM=dumb: '$(e2e_stderr)'"
+e2e_note "started as qr: the messages name quillory"
+
 # And in tmux, the way a person sees it: the text on the normal screen, the terminal
 # as it was.
 e2e_start -d "$work" -- "$reader" --help

@@ -18,7 +18,7 @@
 reader="$1"
 relay="$(cd "$(dirname "$0")" && pwd)/robust_slow_tty.py"
 python="$(command -v /usr/bin/python3 || command -v python3)" \
-    || { echo "SKIP: no python3 to run the slow terminal"; exit 0; }
+    || e2e_skip "no python3 to run the slow terminal"
 
 dir="$(e2e_workdir)"
 seq 1 1000 | sed 's/^/line /; s/$/\r/' > "$dir/QEX-1.TXT"

@@ -21,12 +21,14 @@ while IFS='#' read -r command expected; do
     e2e_note "$command: refused"
 done <<< "$cases"
 
-# A terminal whose type nobody knows: refused before anything is sent to it.
-for term in no-such-terminal ""; do
+# A terminal whose type nobody knows, or that cannot place the cursor: refused before
+# anything is sent to it.
+for term in no-such-terminal "" dumb; do
     e2e_start -t "$term" -- "$probe"
     e2e_wait_exit; e2e_expect_rc 1
     case "$term" in
         "") expected="probe: TERM is not set, so the terminal is not known" ;;
+        dumb) expected="probe: the terminal type 'dumb' cannot place the cursor" ;;
         *) expected="probe: the terminal type '$term' is not known" ;;
     esac
     [ "$(e2e_stderr)" = "$expected" ] || e2e_fail "TERM=$term: standard error was '$(e2e_stderr)'"

@@ -81,7 +81,8 @@ private:
         const std::string list = parameters_;
         if (!list.empty() && list[0] == '?') return privateMode(list, c);
         if (c == 'q' && !list.empty() && list.back() == ' ') {
-            cursorStyle_ = std::stoi("0" + list.substr(0, list.size() - 1));
+            const std::string style = list.substr(0, list.size() - 1);
+            cursorStyle_ = style.empty() ? 0 : std::stoi(style);
             return;
         }
         std::vector<int> p = numbers(list);

@@ -9,12 +9,14 @@ trap 'rm -rf "$TMP"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "  - $*"; }
 pass() { echo "PASS: $(basename "$0")"; exit 0; }
+# ctest counts this status as a skip (SKIP_RETURN_CODE), not a pass.
+skip() { echo "SKIP: $(basename "$0"): $*"; exit 77; }
 
 # What an install puts under its prefix, with each file's mode, sorted.
 expected_files() {
     cat <<'LIST'
 755 bin/quillory
-644 share/doc/quillory/README.md
+644 share/doc/quillory/README.md.gz
 644 share/doc/quillory/changelog.gz
 644 share/doc/quillory/copyright
 644 share/doc/quillory/examples/QEX-1.TXT
@@ -31,8 +33,15 @@ installed_files() {
     (cd "$1" && find . ! -type d -printf '%m %P\n') | sort -k2
 }
 
-# A make of the project's own Makefile, free of the outer make's job server.
-project_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C "$SOURCE" BUILD="$BUILD" "$@"; }
+# A make of the project's own Makefile, free of the outer make's job server. Its
+# builds run at the lowest priority and on half the cores: the end-to-end tests that
+# run beside them time keys and clicks.
+package_jobs=$(( ($(nproc) + 1) / 2 ))
+quiet_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL nice -n 19 make --no-print-directory JOBS="$package_jobs" "$@"; }
+project_make() { quiet_make -C "$SOURCE" BUILD="$BUILD" "$@"; }
+
+# manual_examples FILE.gz: the sample issues' folder that the manual names.
+manual_examples() { gzip -dc "$1" | sed -n 's/^\.I \(.*\/examples\)$/\1/p'; }
 
 # gzip_reproducible FILE: compressed at the highest level, without name or time.
 gzip_reproducible() {

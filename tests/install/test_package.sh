@@ -1,13 +1,14 @@
-# make package: build/quillory_VERSION_ARCH.deb with the control fields Debian wants
+# make package: quillory_VERSION_ARCH.deb with the control fields Debian wants
 # (Depends from the binary's libraries), the expected files under /usr owned by root,
-# the manual and changelog compressed reproducibly; the program extracted from it
-# runs; lintian finds no error (its warnings and notes are printed).
+# the documents compressed reproducibly; the program extracted from it runs, and
+# hardening-check and lintian (pedantic, with notes) have nothing to say about it.
 . "$(dirname "$0")/lib.sh"
 
 arch="$(dpkg --print-architecture)"
-deb="$BUILD/quillory_${VERSION}_${arch}.deb"
+package_build="$BUILD/package"
+deb="$package_build/quillory_${VERSION}_${arch}.deb"
 rm -f "$deb"
-project_make package > "$TMP/log" 2>&1 || fail "make package: $(cat "$TMP/log")"
+project_make package PACKAGE_BUILD="$package_build" > "$TMP/log" 2>&1 || fail "make package: $(cat "$TMP/log")"
 [ -f "$deb" ] || fail "make package made no $deb: $(ls "$BUILD"/*.deb 2>/dev/null)"
 note "make package: $(basename "$deb")"
 
@@ -18,7 +19,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ "$(field Section)" = text ] || fail "Section: $(field Section)"
 # Every shared library the program loads comes from a package that Depends names.
-needed="$(objdump -p "$BUILD/quillory" | awk '$1 == "NEEDED" { print $2 }')"
+needed="$(objdump -p "$package_build/quillory" | awk '$1 == "NEEDED" { print $2 }')"
 [ -n "$needed" ] || fail "objdump found no libraries the program needs"
 for library in $needed; do
     # dpkg may know the file by its name in /lib or in /usr/lib (the merged /usr).
@@ -46,18 +47,31 @@ note "files: the install's list under /usr, owned by root"
 dpkg-deb -x "$deb" "$TMP/x"
 [ "$("$TMP/x/usr/bin/quillory" --version)" = "quillory $VERSION" ] || fail "the extracted quillory --version"
 file -b "$TMP/x/usr/bin/quillory" | grep -q ", stripped" || fail "the program is not stripped"
-for compressed in usr/share/man/man1/quillory.1.gz usr/share/doc/quillory/changelog.gz; do
+for compressed in usr/share/man/man1/quillory.1.gz usr/share/doc/quillory/changelog.gz \
+                  usr/share/doc/quillory/README.md.gz; do
     gzip_reproducible "$TMP/x/$compressed" || fail "$compressed is not gzip -9n"
 done
 [ "$(gzip -dc "$TMP/x/usr/share/doc/quillory/changelog.gz" | head -1)" = \
   "quillory ($VERSION) unstable; urgency=medium" ] || fail "the changelog's entry is not for $VERSION"
-note "extracted: quillory --version says $VERSION; stripped; manual and changelog gzip -9n"
+[ "$(manual_examples "$TMP/x/usr/share/man/man1/quillory.1.gz")" = /usr/share/doc/quillory/examples ] \
+    || fail "the package's manual names the samples in $(manual_examples "$TMP/x/usr/share/man/man1/quillory.1.gz")"
+note "extracted: quillory --version says $VERSION; stripped; documents gzip -9n; the manual names /usr's samples"
 
-lintian --fail-on error --no-tag-display-limit -I "$deb" > "$TMP/lintian" 2> "$TMP/lintian.err"
+# Every hardening line but control flow integrity, which no program linked on Debian 12
+# can show: its C library's start files carry no IBT/SHSTK mark, so the linker marks
+# nothing (/bin/ls has none either), and forcing the mark would claim what they lack.
+hardening-check --nocfprotection "$TMP/x/usr/bin/quillory" > "$TMP/hardening" 2>&1 \
+    || fail "hardening-check: $(cat "$TMP/hardening")"
+for line in "Position Independent Executable: yes" "Stack protected: yes" "Fortify Source functions: yes" \
+            "Read-only relocations: yes" "Immediate binding: yes" "Stack clash protection: yes"; do
+    grep -qF "$line" "$TMP/hardening" || fail "hardening-check does not say '$line': $(cat "$TMP/hardening")"
+done
+note "hardening-check: PIE, stack protector, fortify, RELRO, BIND_NOW, stack clash"
+
+lintian --pedantic -I --no-tag-display-limit "$deb" > "$TMP/lintian" 2> "$TMP/lintian.err"
 rc=$?
-sed 's/^/    lintian: /' "$TMP/lintian"
-grep -q '^E:' "$TMP/lintian" && fail "lintian finds errors"
 [ "$rc" = 0 ] || fail "lintian failed ($rc): $(grep -v 'root privileges' "$TMP/lintian.err")"
-note "lintian: no error"
+[ ! -s "$TMP/lintian" ] || fail "lintian --pedantic -I: $(cat "$TMP/lintian")"
+note "lintian --pedantic -I: no tag"
 
 pass
