@@ -166,9 +166,9 @@ bench-find: build
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz $(PACKAGE_BUILD) $(WEB_BUILD)
 
-# The browser edition: a separate emscripten build whose folder is the whole site
-# (page, module, sample issues). Debian's emscripten finds its node modules only
-# through NODE_PATH.
+# The browser edition: a separate emscripten build; its site/ folder holds only what is
+# published (page, scripts, module, font, icons, offline worker, sample issues).
+# Debian's emscripten finds its node modules only through NODE_PATH.
 WEB_BUILD ?= build-web
 PORT ?= 8000
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
