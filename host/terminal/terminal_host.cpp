@@ -170,6 +170,12 @@ int run(int (*program)()) {
     // Only the character set matters (UTF-8 or not): the other categories would be
     // a dozen more files to read at every start.
     std::setlocale(LC_CTYPE, "");
+    switch (machine.start()) {
+        case TerminalScreen::OpenResult::Open: break;
+        case TerminalScreen::OpenResult::UnknownTerminal: return complain(terminfoRefusal(nullptr));
+        case TerminalScreen::OpenResult::ModesRefused:
+            return complain(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
+    }
 
     resetMachine(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY, machine.mouse());
     setBackend(&machine);
