@@ -154,10 +154,7 @@ void tellPlace(const page::Place& place) {
 }  // namespace
 
 int run(int (*program)()) {
-    video::reset(COLOUR_DISPLAY);
-    keyboard::reset();
-    mouse::reset();
-    mouse::setPresent(true);
+    resetMachine(COLOUR_DISPLAY, true);
     setBackend(&machine);
     page::setListener({tellPlace, quillory_popup});
     files::setEntrySource(fetchEntry);
