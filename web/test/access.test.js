@@ -4,7 +4,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const { start, openReader, waitIdle, rows, press, cellCentre, pause, issueMenu, articleMenu, viewer } = require('./page_lib');
+const { start, openReader, waitIdle, rows, press, cellCentre, pause, issueMenu, articleMenu, viewer } = require('./page');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 

@@ -7,7 +7,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { launch, waitIdle, press, articleMenu, viewer, ROOT } = require('./page_lib');
+const { launch, waitIdle, press, articleMenu, viewer, ROOT } = require('./page');
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.webmanifest': 'application/manifest+json' };

@@ -1,24 +1,41 @@
-// What the browser tests of phones, networks and the published site share: one
-// headless chromium, the page opened at a viewport, and the reader's screen as text.
+// What the browser tests share: the published site served, one headless chromium, the
+// page opened at a viewport, the reader's screen as text, and the reader driven as a
+// person drives it (keys one at a time, clicks and touches that last).
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { siteFolder } = require('./server');
+const { serve, siteFolder } = require('./server');
 
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch {
+  console.error('puppeteer-core is not installed: run make web-test-deps');
+  process.exit(1);
+}
+
+const ROOT = siteFolder();
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const EXAMPLES = path.join(__dirname, '../../examples');
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PHONE_ON_ITS_SIDE = { ...PHONE, width: 844, height: 390 };
 const LAPTOP = { width: 1366, height: 657 };
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function launch() {
-  assert.ok(fs.existsSync(path.join(siteFolder(), 'quillory.wasm')), `no site in ${siteFolder()} (make web)`);
-  const root = typeof process.getuid === 'function' && process.getuid() === 0;
-  return puppeteer.launch({ executablePath: CHROMIUM, headless: true,
-                            args: [...(root ? ['--no-sandbox'] : []), '--disable-gpu', '--no-first-run',
-                                   '--disable-extensions'] });
+// Chromium as the tests' user may start it: without its sandbox only as root.
+function launch(userDataDir) {
+  assert.ok(fs.existsSync(path.join(ROOT, 'quillory.wasm')), `no site in ${ROOT} (make web)`);
+  const args = ['--disable-gpu', '--no-first-run', '--disable-extensions'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir });
+}
+
+// The site on a local server and a browser to open it in.
+async function start() {
+  const server = await serve(ROOT);
+  const browser = await launch();
+  return { server, browser, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
 // The page at `url`, with every failed request and page error noted; `before` runs in
@@ -43,13 +60,23 @@ async function waitIdle(page, ready, arg = null, timeout = 10000) {
                              { polling: 20, timeout });
 }
 
+// The page at `url` once the opening screen waits for its key.
+async function openReader(browser, url, viewport) {
+  const page = await open(browser, url, viewport);
+  await waitIdle(page, (q) => q.rowText(24).includes('Press any key when ready'));
+  return page;
+}
+
 const rows = (page) => page.evaluate(() => Array.from({ length: 25 }, (_, r) => quillory.rowText(r)));
 
-// A key as a person presses it.
-async function press(page, key) {
+// A key as a person presses it: down, a moment, up, and a key repeat's gap after.
+async function press(page, key, modifiers = []) {
+  for (const m of modifiers) await page.keyboard.down(m);
   await page.keyboard.down(key);
-  await pause(60);
+  await pause(40);
   await page.keyboard.up(key);
+  for (const m of modifiers.slice().reverse()) await page.keyboard.up(m);
+  await pause(35);
 }
 
 // The centre of a cell (1-based column and row) in page coordinates.
@@ -60,11 +87,16 @@ async function cellCentre(page, column, row) {
   }, column, row);
 }
 
-// A finger on an element's centre for `ms`.
+// A finger on a point for `ms`.
 async function touch(page, x, y, ms) {
   await page.touchscreen.touchStart(x, y);
   await pause(ms);
   await page.touchscreen.touchEnd();
 }
 
-module.exports = { launch, open, waitIdle, rows, press, cellCentre, touch, pause, PHONE, PHONE_ON_ITS_SIDE, LAPTOP };
+const issueMenu = (q) => q.rowText(0).includes('Quillory Selection Menu');
+const articleMenu = (q, n) => q.rowText(0).trim() === `Quillory #${n}` && q.rowText(24).includes('Select article');
+const viewer = (q) => q.rowText(24).includes('Esc/right mouse button to exit');
+
+module.exports = { start, launch, open, openReader, waitIdle, rows, press, cellCentre, touch, pause,
+                   issueMenu, articleMenu, viewer, ROOT, EXAMPLES, PHONE, PHONE_ON_ITS_SIDE, LAPTOP };

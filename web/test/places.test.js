@@ -4,7 +4,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { start, openReader, waitIdle, rows, press, issueMenu, articleMenu, viewer, EXAMPLES } = require('./page_lib');
+const { start, openReader, waitIdle, rows, press, issueMenu, articleMenu, viewer, EXAMPLES } = require('./page');
 
 let browser, server, origin;
 before(async () => ({ browser, server, origin } = await start()));
