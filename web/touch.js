@@ -1,15 +1,18 @@
 // A finger's whole keyboard: on a device whose main pointer is coarse, a strip of keys
 // under the screen sends the key words the keyboard would, and when the reader waits
 // for typed text a tap on the screen raises the phone's own keyboard through a hidden
-// input whose characters become key words too.
+// input whose characters become key words too. The strip's last key raises that
+// keyboard anywhere, for a menu's letter search, where a tap is the menu's click.
 var QuilloryTouch = (function () {
   'use strict';
 
-  // [label, KeyboardEvent.key, KeyboardEvent.code]
+  // [label, KeyboardEvent.key, KeyboardEvent.code]; the key without either is the
+  // phone's keyboard.
   const STRIP = [
     ['Esc', 'Escape', 'Escape'], ['Enter', 'Enter', 'Enter'], ['↑', 'ArrowUp', 'ArrowUp'],
     ['↓', 'ArrowDown', 'ArrowDown'], ['PgUp', 'PageUp', 'PageUp'], ['PgDn', 'PageDown', 'PageDown'],
     ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['/', '/', 'Slash'], ['n', 'n', 'KeyN'],
+    ['abc', null, null],
   ];
 
   // The key a character is typed with on a US keyboard, for its scan code:
@@ -56,15 +59,23 @@ var QuilloryTouch = (function () {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label;
-      button.setAttribute('aria-label', key === '/' ? 'Find' : key);
-      const word = stripWord(key, code, keyWord);
       // pointerdown keeps the focus where it is (the hidden input stays up for typing).
       button.addEventListener('pointerdown', (e) => e.preventDefault());
+      strip.appendChild(button);
+      if (key === null) {
+        button.setAttribute('aria-label', 'Keyboard');
+        button.addEventListener('click', () => {
+          if (document.activeElement === typing) canvas.focus();
+          else typing.focus();
+        });
+        continue;
+      }
+      button.setAttribute('aria-label', key === '/' ? 'Find' : key);
+      const word = stripWord(key, code, keyWord);
       button.addEventListener('click', () => {
         post('key', word);
         if (key === '/') typing.focus();   // the Find prompt opens: the keyboard comes with it
       });
-      strip.appendChild(button);
     }
 
     typing.addEventListener('beforeinput', (e) => {

@@ -126,6 +126,22 @@ test('the key strip: Esc leaves the viewer; / raises the phone keyboard for the 
   await page.close();
 });
 
+test("the strip's keyboard key raises the phone keyboard for a menu's letter search", async () => {
+  const page = await opened(PHONE);
+  await page.keyboard.press('Enter');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+  await tapKey(page, 'abc');
+  assert.equal(await focused(), 'typing', 'the hidden input has the focus');
+  await page.keyboard.sendCharacter('T');
+  await waitIdle(page, (q) => q.screenText().includes('╘ T ═'));   // the letters on the frame's foot
+  assert.equal(await focused(), 'typing', 'the keyboard stays up for more letters');
+  await tapKey(page, 'abc');
+  assert.notEqual(await focused(), 'typing', 'the key again puts the keyboard away');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the strip keys move the viewer as the keyboard does', async () => {
   const page = await opened(PHONE_ON_ITS_SIDE);
   await toViewer(page);

@@ -334,7 +334,8 @@ test('an issue is fetched once, when first looked for, and a failure names its c
 
 test('the key strip and the phone keyboard send the keyboard\'s own key words', () => {
   const Touch = require('../touch.js');
-  const words = Touch.STRIP.map(([label, key, code]) => [label, hex(Touch.stripWord(key, code, Keys.keyWord))]);
+  const words = Touch.STRIP.filter(([, key]) => key !== null)
+    .map(([label, key, code]) => [label, hex(Touch.stripWord(key, code, Keys.keyWord))]);
   assert.deepEqual(words, [['Esc', '0x011B'], ['Enter', '0x1C0D'], ['↑', '0x4800'], ['↓', '0x5000'],
     ['PgUp', '0x4900'], ['PgDn', '0x5100'], ['Home', '0x4700'], ['End', '0x4F00'], ['/', '0x352F'], ['n', '0x316E']]);
   const typed = (text) => Touch.typedWords(text, Keys.keyWord).map(hex);
