@@ -32,7 +32,7 @@ long="$(grep -E '.{81}' "$TMP/page")"
 note "man -l: every section in order, nothing wider than 80 columns"
 
 # What the page must tell: every option of --help, every variable read, every status.
-for word in -h --help -V --version DIR TERM NO_COLOR COLORTERM QUILLORY_COLORS \
+for word in -h --help -V --version --open DIR TERM NO_COLOR COLORTERM QUILLORY_COLORS \
     QEX-n.TXT "Find:" F3 Shift-F3 128+N 143; do
     grep -qF -- "$word" "$TMP/page" || fail "the page does not mention $word"
 done
