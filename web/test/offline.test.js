@@ -64,7 +64,7 @@ test('after one visit the page, the module, the font and the issues read come ba
     const name = (await caches.keys()).find((k) => k.startsWith('quillory-'));
     const urls = name ? (await (await caches.open(name)).keys()).map((r) => r.url.split('/').pop()) : [];
     return names.every((n) => urls.includes(n));
-  }, { polling: 50, timeout: 10000 }, ['index.html', 'quillory.js', 'quillory.wasm', 'font.js', 'QEX-1.TXT']);
+  }, { polling: 50, timeout: 10000 }, ['index.html', 'quillory.js', 'quillory.wasm', 'page.js', 'QEX-1.TXT']);
 
   online = false;
   try {

@@ -29,7 +29,7 @@ test('the site folder holds only what is published, each file beside its .gz', (
   const published = names.filter((n) => !n.endsWith('.gz'));
   assert.deepEqual(names.filter((n) => n.endsWith('.gz')), published.map((n) => n + '.gz').sort());
   for (const n of published) assert.match(n, /^(index\.html|[a-z_]+\.js|quillory\.wasm|QEX-\d+\.TXT|icon-\d+\.png|manifest\.webmanifest)$/, n);
-  for (const n of ['index.html', 'quillory.js', 'quillory.wasm', 'font.js', 'reader.js', 'QEX-1.TXT']) {
+  for (const n of ['index.html', 'quillory.js', 'quillory.wasm', 'page.js', 'sw.js', 'QEX-1.TXT']) {
     assert.ok(published.includes(n), n);
   }
   const zlib = require('zlib');
