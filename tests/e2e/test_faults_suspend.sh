@@ -10,7 +10,7 @@
 # |                                           | as before, keys and mouse work            |
 # | SIGSTOP in the article menu, the screen   | repainted exactly as before on SIGCONT    |
 # | scribbled over while stopped              |                                           |
-# | twenty SIGTSTP/SIGCONT pairs in a burst   | the reader ends up running on its screen, |
+# | twenty SIGTSTP/SIGCONT pairs, 5 ms apart  | the reader ends up running on its screen, |
 # |                                           | intact, and still quits cleanly           |
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/reader_lib.sh"
@@ -60,9 +60,14 @@ e2e_wait_gone "scribbled over"
 robust_wait_look "$before"
 e2e_note "a menu stopped by SIGSTOP and scribbled over is repainted on SIGCONT"
 
+# 5 ms apart: a continue that lands between the program's last look for one and its
+# own stop is lost to job control itself (the stop discards it), in any program that
+# stops itself; microseconds apart, only a script could send them.
 for i in $(seq 20); do
     e2e_signal TSTP
+    sleep 0.005
     e2e_signal CONT
+    sleep 0.005
 done
 wait_state S
 e2e_wait_flag alternate_on 1
