@@ -4,39 +4,18 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { serve, siteFolder } = require('./server');
-
-let puppeteer;
-try {
-  puppeteer = require('puppeteer-core');
-} catch {
-  console.error('puppeteer-core is not installed: run make web-test-deps');
-  process.exit(1);
-}
-
-const ROOT = siteFolder();
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const EXAMPLES = path.join(__dirname, '../../examples');
+const { start, open, waitIdle, rows, press, cellCentre, pause, ROOT, EXAMPLES } = require('./page');
 
 let browser, server, origin;
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(ROOT, 'quillory.wasm')), `no built page in ${ROOT} (make web)`);
-  server = await serve(ROOT);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions'],
-  });
+  ({ server, browser, origin } = await start());
 });
 
 after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
 });
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Counts every timer and animation frame the page asks for and every one that fires.
 function countTimers() {
@@ -56,32 +35,12 @@ function countTimers() {
 }
 
 async function openReader(viewport = { width: 800, height: 500 }) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.evaluateOnNewDocument(countTimers);
-  await page.setViewport(viewport);
-  await page.goto(`${origin}/index.html`);
+  const page = await open(browser, `${origin}/index.html`, viewport, countTimers);
   await waitIdle(page, (q) => q.rowText(24).includes('Press any key when ready'));
-  page.errors = errors;
   return page;
 }
 
-// Until the reader waits for input with the screen as `ready` says: a function of
-// window.quillory and `arg`, run in the page (so it sees nothing else of ours).
-async function waitIdle(page, ready, arg = null) {
-  await page.waitForFunction(`window.quillory && quillory.waiting && (${ready})(quillory, ${JSON.stringify(arg)})`,
-                             { polling: 20, timeout: 10000 });
-}
-
-const rows = (page) => page.evaluate(() => Array.from({ length: 25 }, (_, r) => quillory.rowText(r)));
 const row = async (page, n) => (await rows(page))[n - 1];  // 1-based, as the screen counts
-
-async function press(page, key, modifiers = []) {
-  for (const m of modifiers) await page.keyboard.down(m);
-  await page.keyboard.press(key);
-  for (const m of modifiers.slice().reverse()) await page.keyboard.up(m);
-}
 
 // The canvas pixel's colour as "RRGGBB".
 async function pixel(page, x, y) {
@@ -89,14 +48,6 @@ async function pixel(page, x, y) {
     const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
     return [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
   }, x, y);
-}
-
-// The centre of a cell (1-based column and row) in page coordinates.
-async function cellCentre(page, column, row) {
-  return page.evaluate((column, row) => {
-    const box = document.getElementById('screen').getBoundingClientRect();
-    return [box.left + (column - 0.5) * box.width / 80, box.top + (row - 0.5) * box.height / 25];
-  }, column, row);
 }
 
 async function click(page, column, row) {
