@@ -300,3 +300,11 @@ robust_check_output() {
     [ -z "$problems" ] || e2e_fail "the terminal was sent controls it should not have:
 $(echo "$problems" | head -20)"
 }
+
+# The slow terminal: robust_slow_tty.py in $relay and the python to run it in $python;
+# without python3 the test skips.
+robust_slow_tty() {
+    relay="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/robust_slow_tty.py"
+    python="$(command -v /usr/bin/python3 || command -v python3)" \
+        || e2e_skip "no python3 to run the slow terminal"
+}

@@ -22,9 +22,7 @@
 . "$(dirname "$0")/reader_lib.sh"
 . "$(dirname "$0")/robust_lib.sh"
 reader="$1"
-relay="$(cd "$(dirname "$0")" && pwd)/robust_slow_tty.py"
-python="$(command -v /usr/bin/python3 || command -v python3)" \
-    || { echo "SKIP: no python3 to run the slow terminal"; exit 0; }
+robust_slow_tty
 MENU_FOOTER="                     Select article/review you want to view"
 ISSUE_HEADER="                            Quillory Selection Menu"
 issues="$(reader_issues)"

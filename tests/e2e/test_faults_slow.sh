@@ -16,9 +16,7 @@
 . "$(dirname "$0")/reader_lib.sh"
 . "$(dirname "$0")/robust_lib.sh"
 reader="$1"
-relay="$(cd "$(dirname "$0")" && pwd)/robust_slow_tty.py"
-python="$(command -v /usr/bin/python3 || command -v python3)" \
-    || e2e_skip "no python3 to run the slow terminal"
+robust_slow_tty
 
 dir="$(e2e_workdir)"
 seq 1 1000 | sed 's/^/line /; s/$/\r/' > "$dir/QEX-1.TXT"
