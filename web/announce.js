@@ -5,6 +5,9 @@
 var QuilloryAnnounce = (function () {
   'use strict';
 
+  // The page loads screen.js first; the tests, under node, require it.
+  const Screen = typeof QuilloryScreen !== 'undefined' ? QuilloryScreen : require('./screen.js');
+
   const COLUMNS = 80;
   const BAR = 0x4F, LIST_FRAME = 0x1E;     // a pick list's bar, just inside its frame
   const PAGE_ROW = 2, PAGE_LEFT = 2, PAGE_WIDTH = 76;   // the viewer's first line, 0-based
@@ -13,11 +16,7 @@ var QuilloryAnnounce = (function () {
 
   const attribute = (frame, column, row) => frame[2 * (row * COLUMNS + column) + 1];
 
-  function text(frame, glyphs, row, from, to) {
-    let s = '';
-    for (let c = from; c < to; c++) s += String.fromCodePoint(glyphs[frame[2 * (row * COLUMNS + c)]]);
-    return s.trim();
-  }
+  const text = (frame, glyphs, row, from, to) => Screen.frameText(frame, row, glyphs, from, to).trim();
 
   // The entry under the bar of the list on the screen, with its row, or null.
   function barEntry(frame, glyphs) {

@@ -113,6 +113,13 @@ var QuilloryScreen = (function () {
     };
   }
 
+  // Columns `from` to `to` of a frame's row as text: each cell's character as its glyph.
+  function frameText(frame, row, glyphs, from = 0, to = COLUMNS) {
+    let text = '';
+    for (let c = from; c < to; c++) text += String.fromCodePoint(glyphs[frame[2 * (row * COLUMNS + c)]]);
+    return text;
+  }
+
   class Screen {
     // timers: { setTimeout, clearTimeout }, the window's unless a test gives its own.
     constructor(canvas, page, font, timers = null) {
@@ -269,14 +276,7 @@ var QuilloryScreen = (function () {
     }
 
     // The screen as shown: each row's characters as their glyphs.
-    rowText(row, glyphs) {
-      let text = '';
-      for (let c = 0; c < COLUMNS; c++) {
-        const byte = this.last ? this.last[2 * (row * COLUMNS + c)] : 0x20;
-        text += String.fromCodePoint(glyphs[byte]);
-      }
-      return text;
-    }
+    rowText(row, glyphs) { return this.last ? frameText(this.last, row, glyphs) : ' '.repeat(COLUMNS); }
 
     attribute(column, row) { return this.last ? this.last[2 * (row * COLUMNS + column) + 1] : 0x07; }
 
@@ -288,7 +288,7 @@ var QuilloryScreen = (function () {
     }
   }
 
-  return { Screen, decodeFont, paintCell, changedCells, layoutFor, edges, colours, PALETTE, FRAME_BYTES,
+  return { Screen, frameText, decodeFont, paintCell, changedCells, layoutFor, edges, colours, PALETTE, FRAME_BYTES,
            WIDTH, HEIGHT, CELL_WIDTH, CELL_HEIGHT, COLUMNS, ROWS, CURSOR_TOGGLE_MS };
 })();
 if (typeof module !== 'undefined') module.exports = QuilloryScreen;

@@ -11,15 +11,14 @@
 var QuilloryText = (function () {
   'use strict';
 
+  // The page loads screen.js first; the tests, under node, require it.
+  const Screen = typeof QuilloryScreen !== 'undefined' ? QuilloryScreen : require('./screen.js');
+
   const COLUMNS = 80, ROWS = 25;
 
   // The text of row `row` of a frame: each cell's glyph, trailing blanks left out so
   // a copied row ends where its text does.
-  function rowText(frame, row, glyphs) {
-    let text = '';
-    for (let c = 0; c < COLUMNS; c++) text += String.fromCodePoint(glyphs[frame[2 * (row * COLUMNS + c)]]);
-    return text.replace(/ +$/, '');
-  }
+  const rowText = (frame, row, glyphs) => Screen.frameText(frame, row, glyphs).replace(/ +$/, '');
 
   // [node, offset] of the text position under a point of the page.
   function caretAt(x, y) {
