@@ -17,7 +17,6 @@
 #include "app/flow.h"
 #include "app/issue_format.h"
 #include "app/state.h"
-#include "host/keyboard.h"
 #include "host/machine.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -83,21 +82,12 @@ void collectTitle() {
 constexpr uint64_t GIVE_UP_AFTER_MS = 300;
 constexpr int LINES_BETWEEN_LOOKS = 256;
 
-// Present and take input in, as a wait would; true when Esc is among the waiting keys.
+// Present and take input in, as a wait would; true when Esc is among the waiting keys
+// (it goes, with those typed before it).
 bool escapePressed() {
     host::present();
-    host::pump();
-    uint16_t waiting[host::keyboard::CAPACITY];
-    int count = 0;
-    bool escape = false;
-    while (host::keyboard::waiting() && count < host::keyboard::CAPACITY) {
-        waiting[count] = host::keyboard::take();
-        escape = escape || waiting[count] == input::KEY_ESC;
-        ++count;
-    }
-    if (escape) return true;
-    for (int at = 0; at < count; ++at) host::keyboard::push(waiting[at]);
-    return false;
+    input::TAKEINPUT();
+    return input::TAKEKEYSTHROUGH(input::KEY_ESC);
 }
 
 void giveUp(bool scanningOpen) {
