@@ -47,10 +47,10 @@ for term in xterm-256color linux; do
     slow_type modem
     slow_keys Enter
     reader_wait_page 3 "  A modem here and a MODEM there."
-    e2e_expect_background "$(column_of 3 "modem here")" 3 41
-    e2e_expect_background "$(column_of 3 "MODEM there")" 3 41
-    e2e_expect_background "$(( $(column_of 3 "MODEM there") + 4 ))" 3 41
-    e2e_expect_background "$(column_of 3 " here")" 3 44
+    e2e_expect_background "$(column_of 3 "modem here")" 3 "48;5;124"
+    e2e_expect_background "$(column_of 3 "MODEM there")" 3 "48;5;124"
+    e2e_expect_background "$(( $(column_of 3 "MODEM there") + 4 ))" 3 "48;5;124"
+    e2e_expect_background "$(column_of 3 " here")" 3 "48;5;19"
 
     e2e_note "$term: the wrap note replaces the whole help line, the next key brings it back"
     slow_keys n
