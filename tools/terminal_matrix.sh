@@ -550,7 +550,7 @@ write_table() {
                      "${RESULT[$t.colours]:-—} | ${RESULT[$t.glyphs]:-—} | ${RESULT[$t.keys]:-—} |" \
                      "${RESULT[$t.mouse]:-—} | ${RESULT[$t.exit]:-—} |"
             else
-                grep -m1 "^| $t " "$DOC" || true
+                sed -n '/<!-- matrix:begin/,/<!-- matrix:end/p' "$DOC" | grep -m1 "^| $t " || true
             fi
         done
         echo
