@@ -326,7 +326,7 @@ TEST_F(ViewerFind, TheMarkFollowsThePageSideways) {
         {8, "  " + rep(79, ".") + "modem"},  // column 80: cut by the page's edge from column 9
         {12, "  ab modem"},                  // column 4
     };
-    auto store = [&lines, this] {
+    auto store = [&lines] {
         storeLines(30);
         for (const auto& [line, text] : lines) {
             util::DISPOSESTRING(app::S[line]);
