@@ -318,6 +318,22 @@ TEST_F(ViewerFind, RightBringsAMatchPastTheRightEdgeIntoView) {
     EXPECT_EQ(rowText(25).find("Found past the right edge"), std::string::npos);
 }
 
+// A line opened from the search across the issues, its match past the edge: the same
+// note, and Right shows the match.
+TEST_F(ViewerFind, RightBringsTheMatchOfALineOpenedFromTheSearchIntoView) {
+    storeLines(30);
+    util::DISPOSESTRING(app::S[5]);
+    app::S[5] = util::STRINGTOHEAP("  " + rep(247, ".") + "modem");
+    app::FINDWORD = "modem";
+    app::MARKFOUNDLINE(5, 247, 5);
+    machine.key(input::KEY_RIGHT, 20);
+
+    EXPECT_EQ(view(5), STILL_WAITING);
+
+    EXPECT_EQ(rowText(3, 3, 78), "  " + rep(63, ".") + "modem" + blanks(6));
+    EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(66, 70));
+}
+
 // A match on the page's stretch of the line shows there; one left of where the page
 // stands brings the page back to it, marked.
 TEST_F(ViewerFind, TheMarkFollowsThePageSideways) {
