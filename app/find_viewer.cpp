@@ -5,9 +5,9 @@
 // State: the mark is the line and cells of the last match; while there is one, every
 // match of the word on the page is marked, as far as the page shows it sideways. A
 // match found left of where the page stands brings the page back to it; one past the
-// right edge is named on row 25, and Right then brings it into view. The note is row 25 borrowed for one key
-// (its cells kept to be put back). A new viewer starts without either, unless a mark
-// was set for it.
+// right edge is named on row 25, and Right then brings it into view. The note is row
+// 25 borrowed for one key (its cells kept to be put back). A new viewer starts without
+// either, unless a mark was set for it.
 #include "app/find_viewer.h"
 
 #include <algorithm>

@@ -141,7 +141,8 @@ ColourMode chooseColourMode(const ColourFacts& facts) {
     if (facts.colours >= 8 && !facts.insideGnuScreen && (colourTermDirect || facts.directColour)) {
         return ColourMode::Direct;
     }
-    // The palette past the first sixteen is the same everywhere; those sixteen are the theme's.
+    // The palette past the first sixteen is the same in nearly every terminal; those
+    // sixteen are the theme's.
     if (facts.colours >= 256) return ColourMode::Palette256;
     if (facts.colours >= 16) return ColourMode::Sixteen;
     // xterm under its own default TERM=xterm is described with 8 colours, yet every
