@@ -51,7 +51,7 @@ Keys, one line a screen (the manual page has them all):
   opening screen  any key or mouse button goes on
   issue menu      arrows PgUp PgDn Home End, letters, Enter, F3 find, Esc ends
   article menu    the same keys but F3; Esc goes back to the issue menu
-  viewer          Up Down PgUp PgDn Ctrl-PgUp Ctrl-PgDn, / F3 n N find, Esc
+  viewer          arrows PgUp PgDn Ctrl-PgUp Ctrl-PgDn, / F3 n N find, Esc
   messages        any key or mouse button goes on
 
 The manual: man quillory

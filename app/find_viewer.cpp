@@ -3,11 +3,14 @@
 // the line then at the top, so a line is found once however often the word is in it.
 //
 // State: the mark is the line and cells of the last match; while there is one, every
-// match of the word on the page is marked. The note is row 25 borrowed for one key
-// (its cells kept to be put back). A new viewer starts without either, unless a mark
-// was set for it.
+// match of the word on the page is marked, as far as the page shows it sideways. A
+// match found left of where the page stands brings the page back to it; one past the
+// right edge is named on row 25, and Right then brings it into view. The note is row
+// 25 borrowed for one key (its cells kept to be put back). A new viewer starts without
+// either, unless a mark was set for it.
 #include "app/find_viewer.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -29,6 +32,7 @@ std::string FINDWORD;
 namespace {
 
 constexpr size_t LEADING = LEADINGBLANKS;
+constexpr size_t SHOWNTEXT = PAGEWIDTH - LEADING;  // of an issue line, on the page
 constexpr uint8_t NOTEROW = 25;
 
 constexpr uint16_t KEY_F3 = 0x3D00;
@@ -74,12 +78,13 @@ void showNote(std::string_view text) {
     NOTEFRESH = true;
 }
 
-// The cells of a stored line from `column` on, as far as the page shows them.
+// The cells of an issue line's characters from `column` on, as far as the page shows them.
 void markCells(uint8_t row, size_t column, size_t length, uint8_t attr) {
-    if (column >= PAGEWIDTH || length == 0) return;
-    const size_t last = std::min<size_t>(column + length, PAGEWIDTH) - 1;
-    screen::ATTRIB(static_cast<uint8_t>(PAGELEFT + column), row, static_cast<uint8_t>(PAGELEFT + last), row,
-                   attr & 0x0F, attr >> 4);
+    const size_t first = std::max<size_t>(column, PAGESHIFT);
+    const size_t end = std::min<size_t>(column + length, PAGESHIFT + SHOWNTEXT);
+    if (first >= end) return;
+    const auto cell = [](size_t at) { return static_cast<uint8_t>(PAGELEFT + LEADING + at - PAGESHIFT); };
+    screen::ATTRIB(cell(first), row, cell(end - 1), row, attr & 0x0F, attr >> 4);
 }
 
 // Every match of the word on the page, as far as the page shows it, as less marks them.
@@ -87,7 +92,7 @@ void drawMarks(uint16_t first) {
     if (MARK.line == 0 || PATTERN.length == 0) return;
     const uint8_t bar = screen::MAPCOLOR(PICKCOLORS1[pick::SELECTATTR]);
     // A match that begins on the page's last column still shows its first cell.
-    const size_t seen = PAGEWIDTH - LEADING + PATTERN.length - 1;
+    const size_t seen = PAGESHIFT + SHOWNTEXT + PATTERN.length - 1;
     for (uint16_t row = 0; row < PAGEROWS; ++row) {
         const uint32_t line = uint32_t{first} + row;
         if (line > TOTALLINES) break;
@@ -95,11 +100,13 @@ void drawMarks(uint16_t first) {
         for (size_t from = 0; from < text.size();) {
             const size_t at = FINDIN(PATTERN, text.substr(from));
             if (at == NOTFOUND) break;
-            markCells(static_cast<uint8_t>(PAGETOP + row), LEADING + from + at, PATTERN.length, bar);
+            markCells(static_cast<uint8_t>(PAGETOP + row), from + at, PATTERN.length, bar);
             from += at + PATTERN.length;
         }
     }
 }
+
+bool pastRightEdge(size_t column) { return column >= PAGESHIFT + SHOWNTEXT; }
 
 std::string pastEdgeNote(size_t column) {
     return " Found past the right edge of the page, at column " + std::to_string(column + 1) + " ";
@@ -116,7 +123,8 @@ uint16_t search(uint16_t first, uint16_t total, bool forward) {
     }
     MARK = {line, static_cast<uint8_t>(column + LEADING), pattern.length};
     PATTERN = pattern;
-    if (MARK.column >= PAGEWIDTH) {
+    if (column < PAGESHIFT) PAGESHIFT = static_cast<uint8_t>(column / SIDESTEP * SIDESTEP);
+    if (pastRightEdge(column)) {
         showNote(pastEdgeNote(column));
     } else if (wrapped) {
         showNote(forward ? " Passed the end: found from the start " : " Passed the start: found from the end ");
@@ -178,7 +186,7 @@ void VIEWERFINDSTART() {
     NOTEFRESH = false;
     PATTERN = MAKEFINDPATTERN(MARK.line != 0 ? FINDWORD : std::string());
     // A line picked from the search's list says where its match is, as a search here would.
-    if (MARK.line != 0 && MARK.column >= PAGEWIDTH) showNote(pastEdgeNote(MARK.column - LEADING));
+    if (MARK.line != 0 && pastRightEdge(MARK.column - LEADING)) showNote(pastEdgeNote(MARK.column - LEADING));
 }
 
 void VIEWERPAGEDRAWN(uint16_t first) {
@@ -202,6 +210,13 @@ VIEWERMOVE VIEWERFINDKEY(uint16_t key) {
         case 'N': return findPrevious;
         default: return nullptr;
     }
+}
+
+uint8_t SHIFTSHOWINGMARK(uint16_t first) {
+    if (MARK.line == 0 || MARK.line < first || MARK.line - first >= PAGEROWS) return PAGESHIFT;
+    const size_t end = MARK.column - LEADING + MARK.length;
+    if (end <= PAGESHIFT + SHOWNTEXT) return PAGESHIFT;
+    return static_cast<uint8_t>((end - SHOWNTEXT + SIDESTEP - 1) / SIDESTEP * SIDESTEP);
 }
 
 void resetViewerFind() {

@@ -27,6 +27,10 @@ void VIEWERPAGEDRAWN(uint16_t first);
 using VIEWERMOVE = uint16_t (*)(uint16_t first, uint16_t total);
 VIEWERMOVE VIEWERFINDKEY(uint16_t key);
 
+// The page's shift that shows in full the marked match when it lies on the page from
+// `first` past the right edge; PAGESHIFT when there is no such match.
+uint8_t SHIFTSHOWINGMARK(uint16_t first);
+
 // The line of the next (or previous) match after (before) `top` among lines 1 to
 // `total` of the line store, going round past the end (start); 0 when there is none.
 // `wrapped` tells whether it went round; `column` is the match's offset in the line.

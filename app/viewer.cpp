@@ -2,15 +2,20 @@
 // rows of the line store from the first line, and a loop that moves the first line
 // by the key table until Esc or the right button.
 //
-// The page is the only thing redrawn while the viewer runs; the frame, the help line
-// and the two arrows in column 79 are drawn once. The first line is a word and moves
+// The page is the only thing redrawn while the viewer runs, with the top line of the
+// frame that says how far the page stands sideways; the rest of the frame, the help
+// line and the two arrows in column 79 are drawn once. Right and Left move the page
+// sideways only in an issue with a line longer than the page shows, so an issue whose
+// lines all fit takes the keys as it always did. The first line is a word and moves
 // by word arithmetic; rows are looked up in wider arithmetic, so a first line near
 // the top of the word range shows blank rows instead of wrapping round to line 1.
 #include "app/viewer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/find_viewer.h"
+#include "app/issue_format.h"
 #include "app/places.h"
 #include "app/state.h"
 #include "app/viewer_layout.h"
@@ -21,6 +26,9 @@
 #include "util/strings.h"
 
 namespace app {
+
+uint8_t PAGESHIFT = 0;
+
 namespace {
 
 constexpr uint8_t ARROWCOLUMN = 79;
@@ -31,6 +39,12 @@ constexpr char PATTERN = '\xB0';
 
 const char* const MOUSEHELP = " Use keypad/mouse points to scroll - Esc/right mouse button to exit ";
 const char* const KEYSHELP = " Use keypad to scroll - Esc to exit ";
+
+constexpr size_t SHOWNTEXT = PAGEWIDTH - LEADINGBLANKS;  // of an issue line, on the page
+
+// The farthest the page goes sideways: the step that shows the longest line's end; 0
+// while every line fits.
+uint8_t LASTSHIFT = 0;
 
 // Going down never leaves a page that ends past line T once the issue is longer than
 // a page; going up never looks at T.
@@ -55,6 +69,7 @@ struct KeyMove {
     uint16_t key;
     uint16_t (*move)(uint16_t first, uint16_t total);
     bool ends;  // the viewer ends after the page is drawn once more
+    int8_t sideways = 0;  // +1 Right, -1 Left: taken only while a line is wider than the page
 };
 
 // Every key word the viewer accepts; the poll drops all others.
@@ -65,6 +80,7 @@ constexpr KeyMove KEYTABLE[] = {
     {input::KEY_CTRL_PGUP, firstPage, false}, {input::KEY_CTRL_PGDN, lastPage, false},
     {input::KEY_ESC, stay, true},
     {input::MOUSERT, stay, true},
+    {input::KEY_RIGHT, stay, false, +1},   {input::KEY_LEFT, stay, false, -1},
 };
 
 // The find keys move the page to the line found (app/find_viewer).
@@ -72,7 +88,7 @@ KeyMove FINDMOVE = {0, stay, false};
 
 const KeyMove* accepted(uint16_t key) {
     for (const KeyMove& entry : KEYTABLE) {
-        if (entry.key == key) return &entry;
+        if (entry.key == key && (entry.sideways == 0 || LASTSHIFT > 0)) return &entry;
     }
     if (const VIEWERMOVE find = VIEWERFINDKEY(key)) {
         FINDMOVE = {key, find, false};
@@ -81,14 +97,48 @@ const KeyMove* accepted(uint16_t key) {
     return nullptr;
 }
 
+// The stored line from the page's shift on, behind its leading blanks.
 std::string pageRow(uint32_t line) {
     std::string text;
     if (line >= 1 && line <= TOTALLINES) text = util::STRINGFROMHEAP(S[line]);
+    if (PAGESHIFT > 0 && text.size() > LEADINGBLANKS) {
+        text.erase(LEADINGBLANKS, std::min<size_t>(PAGESHIFT, text.size() - LEADINGBLANKS));
+    }
     if (text.size() > PAGEWIDTH) text.resize(PAGEWIDTH);
     return util::PADCH(text, ' ', PAGEWIDTH);
 }
 
+uint8_t lastShift() {
+    size_t longest = 0;
+    for (uint32_t line = 1; line <= TOTALLINES; ++line) {
+        const util::HEAPSTRING ref = S[line];
+        if (ref != nullptr && ref[0] > LEADINGBLANKS) longest = std::max<size_t>(longest, ref[0] - LEADINGBLANKS);
+    }
+    if (longest <= SHOWNTEXT) return 0;
+    return static_cast<uint8_t>((longest - SHOWNTEXT + SIDESTEP - 1) / SIDESTEP * SIDESTEP);
+}
+
+// Right shows first a marked match that lies past the right edge, then goes on by steps.
+uint8_t shiftAfter(const KeyMove& entry, uint16_t first) {
+    if (entry.sideways < 0) return PAGESHIFT > SIDESTEP ? static_cast<uint8_t>(PAGESHIFT - SIDESTEP) : 0;
+    if (entry.sideways == 0) return PAGESHIFT;
+    const uint8_t toMark = SHIFTSHOWINGMARK(first);
+    if (toMark > PAGESHIFT) return toMark;
+    return static_cast<uint8_t>(std::min<int>(PAGESHIFT + SIDESTEP, LASTSHIFT));
+}
+
+// The frame's top line, with where the page stands once it is not at column 1.
+void drawTopLine() {
+    std::string line = screen::REPLICATE(PAGEWIDTH, '\xCD');
+    if (PAGESHIFT > 0) {
+        const std::string label = " \x10" "col " + std::to_string(PAGESHIFT + 1) + " ";
+        line.replace(line.size() - 1 - label.size(), label.size(), label);
+    }
+    screen::WRITEAT(3, 2, screen::YELLOW, screen::BLUE, line);
+}
+
 void drawPage(uint16_t first) {
+    drawTopLine();
     for (uint16_t row = 0; row < PAGEROWS; ++row) {
         screen::WRITEAT(PAGELEFT, static_cast<uint8_t>(PAGETOP + row), screen::WHITE, screen::BLUE,
                         pageRow(uint32_t{first} + row));
@@ -154,6 +204,8 @@ uint16_t walkedFirstLine(uint16_t first, uint16_t line) {
 
 void DISPLAYPICK() {
     drawFrame();
+    PAGESHIFT = 0;
+    LASTSHIFT = lastShift();
     VIEWERFINDSTART();
     uint16_t first = STARTLINE;
     drawPage(first);
@@ -166,6 +218,7 @@ void DISPLAYPICK() {
         const KeyMove& entry = nextAcceptedKey();
         input::HIDEMOUSE();
         first = entry.move(first, TOTALLINES);
+        PAGESHIFT = shiftAfter(entry, first);
         drawPage(first);
         if (entry.ends) break;
     }

@@ -162,10 +162,12 @@ struct Rendering {
     size_t cellsChanged = 0;  // over every measured frame, for judging the bytes
     explicit Rendering(const char* terminalType) {
         TerminalScreen::Options options;
-        // "xterm-direct" stands for xterm-256color with the PC's colours exact.
-        const bool direct = std::string_view(terminalType) == "xterm-direct";
-        options.terminalType = direct ? "xterm-256color" : terminalType;
-        options.colours.chosen = direct ? "direct" : nullptr;
+        // "xterm-direct" stands for xterm-256color with the PC's colours exact,
+        // "xterm-16" for it with the theme's sixteen (QUILLORY_COLORS=16).
+        const std::string_view type = terminalType;
+        const bool direct = type == "xterm-direct", sixteen = type == "xterm-16";
+        options.terminalType = direct || sixteen ? "xterm-256color" : terminalType;
+        options.colours.chosen = direct ? "direct" : sixteen ? "16" : nullptr;
         if (screen.open(pty.out(), pty.in(), options) != TerminalScreen::OpenResult::Open) std::abort();
         fillPattern(frame);
     }
@@ -265,12 +267,14 @@ void BM_BarMove(benchmark::State& state, const char* terminalType) {
     BENCHMARK_CAPTURE(benchmark, tmux, "tmux-256color");            \
     BENCHMARK_CAPTURE(benchmark, xterm, "xterm-256color");          \
     BENCHMARK_CAPTURE(benchmark, xterm_direct, "xterm-direct");     \
+    BENCHMARK_CAPTURE(benchmark, xterm_16, "xterm-16");             \
     BENCHMARK_CAPTURE(benchmark, screen, "screen-256color");        \
     BENCHMARK_CAPTURE(benchmark, linux, "linux")
 
 BENCHMARK_CAPTURE(BM_FirstPaint, tmux, "tmux-256color")->Iterations(20);
 BENCHMARK_CAPTURE(BM_FirstPaint, xterm, "xterm-256color")->Iterations(20);
 BENCHMARK_CAPTURE(BM_FirstPaint, xterm_direct, "xterm-direct")->Iterations(20);
+BENCHMARK_CAPTURE(BM_FirstPaint, xterm_16, "xterm-16")->Iterations(20);
 BENCHMARK_CAPTURE(BM_FirstPaint, screen, "screen-256color")->Iterations(20);
 BENCHMARK_CAPTURE(BM_FirstPaint, linux, "linux")->Iterations(20);
 EVERY_TERMINAL(BM_NewPage);

@@ -14,8 +14,9 @@
 # whole screen and its sixteen palette colours on row 1 (tools/terminal_wrap.sh); the
 # red area gives where the cells are, the row gives the palette. A cell's colour is the
 # most frequent colour of its pixels (its background, for a blank or a ░ cell). A PC
-# colour shows either exactly (direct colour) or as the terminal's palette entry of
-# the same colour (the ANSI modes); both are accepted when finding a screen.
+# colour shows either exactly (direct colour), as its nearest entry of the 256-colour
+# palette (xterm's values), or as the terminal's palette entry of the same colour (the
+# ANSI modes); all are accepted when finding a screen.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,22 +33,28 @@ FONT_SIZE=12
 HINTED=":hinting=true:hintstyle=hintfull"
 
 ALL_TERMINALS=(xterm urxvt kitty alacritty konsole gnome-terminal xfce4-terminal lxterminal mlterm st qterminal)
-PACKAGES=(xvfb xdotool imagemagick x11-utils dbus fonts-dejavu-core xterm rxvt-unicode kitty
-          alacritty konsole gnome-terminal xfce4-terminal lxterminal mlterm stterm qterminal)
+# What every run needs; each terminal is its own package but st and urxvt.
+PACKAGES=(xvfb xdotool imagemagick x11-utils dbus fonts-dejavu-core)
+package_of() { case "$1" in st) echo stterm ;; urxvt) echo rxvt-unicode ;; *) echo "$1" ;; esac; }
 
 # The PC's sixteen colours by number, and the ANSI palette index that shows each.
 PC_RGB=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
         555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
 ANSI_OF_PC=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
+# The nearest entry of the 256-colour cube or grey ramp to each, as xterm defines them.
+PC_CUBE=(000000 0000AF 00AF00 00AFAF AF0000 AF00AF AF5F00 A8A8A8
+         585858 5F5FFF 5FFF5F 5FFFFF FF5F5F FF5FFF FFFF5F FFFFFF)
 BLACK=0 BLUE=1 CYAN=3 RED=4 BROWN=6 YELLOW=14
 
 fail() { echo "terminal_matrix: $*" >&2; exit 1; }
 . "$(dirname "$0")/xvfb_lib.sh"
 say() { echo "[$TERMINAL] $*"; }
 
+# The packages of every run and of the terminals in TERMINALS.
 install_missing() {
-    local missing=() package
-    for package in "${PACKAGES[@]}"; do
+    local missing=() package terminal wanted=("${PACKAGES[@]}")
+    for terminal in "${TERMINALS[@]}"; do wanted+=("$(package_of "$terminal")"); done
+    for package in "${wanted[@]}"; do
         dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -155,7 +162,7 @@ near() {  # near HEX HEX: the same colour within a few steps a channel
     done
 }
 # Whether a cell colour shows PC colour N: exactly, or as the terminal's palette entry.
-shows() { near "$1" "${PC_RGB[$2]}" || near "$1" "${PALETTE[${ANSI_OF_PC[$2]}]}"; }
+shows() { near "$1" "${PC_RGB[$2]}" || near "$1" "${PC_CUBE[$2]}" || near "$1" "${PALETTE[${ANSI_OF_PC[$2]}]}"; }
 
 # wait_screen NAME COLUMN ROW PC [COLUMN ROW PC]...: until those cells show those colours.
 wait_screen() {
@@ -280,13 +287,16 @@ note_result() { RESULT[$TERMINAL.$1]="$2"; }
 # The colour mode seen on the opening screen and the issue menu: the band (blank cell
 # 5,2), the prompt (blank cell 27,25) and the pattern (1,3).
 judge_colours() {
-    local band="$1" prompt="$2" pattern="$3" mode exact=0 palette=0
+    local band="$1" prompt="$2" pattern="$3" mode exact=0 palette=0 cube=0
     [ "$band" = "${PC_RGB[BLUE]}" ] && [ "$prompt" = "${PC_RGB[YELLOW]}" ] && exact=1
+    [ "$band" = "${PC_CUBE[BLUE]}" ] && [ "$prompt" = "${PC_CUBE[YELLOW]}" ] && cube=1
     near "$band" "${PALETTE[${ANSI_OF_PC[BLUE]}]}" && near "$prompt" "${PALETTE[${ANSI_OF_PC[YELLOW]}]}" && palette=1
     if [ $exact = 1 ] && [ $palette = 0 ]; then
         mode="direct: the PC's exact RGB"
     elif [ $exact = 1 ]; then
         mode="the PC's exact RGB (the terminal's palette is the PC's)"
+    elif [ $cube = 1 ]; then
+        mode="256: the nearest entries of the 256-colour palette"
     elif [ $palette = 1 ]; then
         mode="16: the terminal's palette"
     elif near "$prompt" "${PALETTE[${ANSI_OF_PC[BROWN]}]}"; then
@@ -540,7 +550,7 @@ write_table() {
                      "${RESULT[$t.colours]:-—} | ${RESULT[$t.glyphs]:-—} | ${RESULT[$t.keys]:-—} |" \
                      "${RESULT[$t.mouse]:-—} | ${RESULT[$t.exit]:-—} |"
             else
-                grep -m1 "^| $t " "$DOC" || true
+                sed -n '/<!-- matrix:begin/,/<!-- matrix:end/p' "$DOC" | grep -m1 "^| $t " || true
             fi
         done
         echo
@@ -559,11 +569,11 @@ write_table() {
     fi
 }
 
+TERMINALS=("${@:-${ALL_TERMINALS[@]}}")
+[ $# -gt 0 ] || TERMINALS=("${ALL_TERMINALS[@]}")
 install_missing
 if [ -z "${QUILLORY:-}" ]; then make -C "$ROOT" build BUILD="$BUILD" >/dev/null; fi
 [ -x "$READER" ] || fail "no reader at $READER"
-TERMINALS=("${@:-${ALL_TERMINALS[@]}}")
-[ $# -gt 0 ] || TERMINALS=("${ALL_TERMINALS[@]}")
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quillory-matrix.XXXXXX")"
 for TERMINAL in "${TERMINALS[@]}"; do
     say "starting"

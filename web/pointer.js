@@ -4,7 +4,7 @@
 var QuilloryPointer = (function () {
   'use strict';
 
-  const UP = 0x4800, DOWN = 0x5000;
+  const UP = 0x4800, DOWN = 0x5000, LEFT = 0x4B00, RIGHT = 0x4D00;
   const WHEEL_NOTCH = 100;       // pixels of wheel movement one notch stands for
   const TAP_SLOP = 10;           // CSS pixels a finger may wander and still tap
   const TAP_MS = 500;
@@ -32,6 +32,12 @@ var QuilloryPointer = (function () {
       state.wheel -= Math.sign(state.wheel) * WHEEL_NOTCH;
     }
     return keys;
+  }
+
+  // Shift with the wheel, notches as Left and Right. Browsers give its movement as
+  // deltaX (most) or deltaY.
+  function sidewaysNotches(state, deltaX, deltaY, deltaMode) {
+    return wheelNotches(state, deltaX || deltaY, deltaMode).map((key) => (key === DOWN ? RIGHT : LEFT));
   }
 
   // Attaches the handlers. post(kind, a, b, c): kind 'mouse' (buttons, x, y) or 'key' (word).
@@ -65,8 +71,19 @@ var QuilloryPointer = (function () {
     });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     canvas.addEventListener('wheel', (e) => {
+      if (e.shiftKey) return;  // sideways, below
       e.preventDefault();
       for (const key of wheelNotches(state, e.deltaY, e.deltaMode)) post('key', key);
+    }, { passive: false });
+    // Shift with the wheel over the screen moves the viewer sideways. While Shift is held
+    // the screen's text layer takes the mouse, so the wheel is heard wherever it lands
+    // and kept when it lands on the canvas's box.
+    document.addEventListener('wheel', (e) => {
+      if (!e.shiftKey) return;
+      const box = canvas.getBoundingClientRect();
+      if (e.clientX < box.left || e.clientX >= box.right || e.clientY < box.top || e.clientY >= box.bottom) return;
+      e.preventDefault();
+      for (const key of sidewaysNotches(state, e.deltaX, e.deltaY, e.deltaMode)) post('key', key);
     }, { passive: false });
 
     // Touch: a tap is a left click where the finger was; a finger held still and lifted
@@ -131,6 +148,6 @@ var QuilloryPointer = (function () {
     });
   }
 
-  return { attach, virtualPosition, wheelNotches, driverButtons };
+  return { attach, virtualPosition, wheelNotches, sidewaysNotches, driverButtons };
 })();
 if (typeof module !== 'undefined') module.exports = QuilloryPointer;

@@ -512,8 +512,10 @@ void InputDecoder::emitMouse(int button, int column, int row, bool release) {
     if ((button & 128) != 0) return;  // buttons 8 to 11
     const int which = button & 3;
     const bool motion = (button & 32) != 0;
-    if ((button & 64) != 0) {  // wheel notches scroll as the cursor keys do
-        if (!release && !motion && which < 2) emitKey(which == 0 ? 0x4800 : 0x5000);
+    if ((button & 64) != 0) {  // wheel notches scroll as the cursor keys do; with Shift, sideways
+        const bool shift = (button & 4) != 0;
+        static constexpr uint16_t NOTCH[2][2] = {{0x4800, 0x5000}, {0x4B00, 0x4D00}};  // up, down
+        if (!release && !motion && which < 2) emitKey(NOTCH[shift][which]);
         return;
     }
     if (which == 3) {

@@ -35,6 +35,7 @@ std::string colourParameter(int colour, bool foreground, ColourMode mode) {
         return std::string(foreground ? "38;2;" : "48;2;") + std::to_string(rgb.red) + ';' +
                std::to_string(rgb.green) + ';' + std::to_string(rgb.blue);
     }
+    if (colour >= 16) return std::string(foreground ? "38;5;" : "48;5;") + std::to_string(colour);
     const int base = colour < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100);
     return std::to_string(base + (colour & 7));
 }

@@ -23,6 +23,8 @@ constexpr uint16_t KEY_F3 = 0x3D00;
 constexpr uint16_t KEY_SHIFT_F3 = 0x5600;
 constexpr uint16_t KEY_BACKSPACE = 0x0E08;
 
+std::string padded(const std::string& text) { return text + blanks(76 - int(text.size())); }
+
 const std::string MENUFOOTER = blanks(21) + "Select article/review you want to view" + blanks(21);
 
 class ViewerFind : public AppFixture {
@@ -295,6 +297,75 @@ TEST_F(ViewerFind, AMatchPastTheRightEdgeIsNamedOnTheHelpLine) {
     EXPECT_EQ(rowText(3, 3, 78), "  " + rep(74, "."));
     EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(0, 0));
     EXPECT_NE(rowText(25).find(" Found past the right edge of the page, at column 101 "), std::string::npos);
+}
+
+// The note stays as it was; Right then moves the page as far as shows the whole
+// match, marked, and the note goes.
+TEST_F(ViewerFind, RightBringsAMatchPastTheRightEdgeIntoView) {
+    storeLines(30);
+    util::DISPOSESTRING(app::S[5]);
+    app::S[5] = util::STRINGTOHEAP("  " + rep(247, ".") + "modem");  // the match at column 248
+    findWord("modem");
+    machine.key(input::KEY_RIGHT, 20);
+
+    EXPECT_EQ(view(1), STILL_WAITING);
+
+    // 247 + 5 - 74 = 178, so the page stands at column 185 and the match ends 6 short
+    // of its right edge.
+    EXPECT_EQ(rowText(3, 3, 78), "  " + rep(63, ".") + "modem" + blanks(6));
+    EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(66, 70));
+    EXPECT_NE(rowText(2).find(" ►col 185 ═"), std::string::npos) << rowText(2);
+    EXPECT_EQ(rowText(25).find("Found past the right edge"), std::string::npos);
+}
+
+// A line opened from the search across the issues, its match past the edge: the same
+// note, and Right shows the match.
+TEST_F(ViewerFind, RightBringsTheMatchOfALineOpenedFromTheSearchIntoView) {
+    storeLines(30);
+    util::DISPOSESTRING(app::S[5]);
+    app::S[5] = util::STRINGTOHEAP("  " + rep(247, ".") + "modem");
+    app::FINDWORD = "modem";
+    app::MARKFOUNDLINE(5, 247, 5);
+    machine.key(input::KEY_RIGHT, 20);
+
+    EXPECT_EQ(view(5), STILL_WAITING);
+
+    EXPECT_EQ(rowText(3, 3, 78), "  " + rep(63, ".") + "modem" + blanks(6));
+    EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(66, 70));
+}
+
+// A match on the page's stretch of the line shows there; one left of where the page
+// stands brings the page back to it, marked.
+TEST_F(ViewerFind, TheMarkFollowsThePageSideways) {
+    const std::pair<uint16_t, std::string> lines[] = {
+        {4, "  " + rep(120, ".")},
+        {8, "  " + rep(79, ".") + "modem"},  // column 80: cut by the page's edge from column 9
+        {12, "  ab modem"},                  // column 4
+    };
+    auto store = [&lines] {
+        storeLines(30);
+        for (const auto& [line, text] : lines) {
+            util::DISPOSESTRING(app::S[line]);
+            app::S[line] = util::STRINGTOHEAP(text);
+        }
+    };
+    store();
+    machine.key(input::KEY_RIGHT, 20);
+    findWord("modem");
+
+    EXPECT_EQ(view(1), STILL_WAITING);
+    EXPECT_EQ(rowText(3, 3, 78), "  " + rep(71, ".") + "mod");
+    EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(74, 76));
+    EXPECT_EQ(rowText(25).find("Found past"), std::string::npos);
+
+    store();
+    machine.key(input::KEY_RIGHT, 20);
+    findWord("modem");
+    machine.key('n', 20);
+    EXPECT_EQ(view(1), STILL_WAITING);
+    EXPECT_EQ(rowText(3, 3, 78), padded("  ab modem"));
+    EXPECT_EQ(rowAttrs(3, 2, 79), rowWithMark(6, 10));
+    EXPECT_EQ(rowText(2, 2, 79), "╒" + rep(76, "═") + "╕");
 }
 
 TEST_F(ViewerFind, EveryMatchOnThePageIsMarkedAndNGoesLineByLine) {

@@ -3,6 +3,7 @@
 // two ways out.
 #include "app/viewer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,79 @@ TEST_F(Viewer, KeysOutsideTheTableAreDropped) {
         EXPECT_EQ(view(1), STILL_WAITING);
 
         EXPECT_EQ(rowText(3, 3, 78), c.accepted ? padded("  line 1") : rep(76, "X"));
+        watched.onIdle = nullptr;
+    }
+}
+
+// An issue line of 200 characters, each the last digit of its column; the page moves
+// along it by 8 columns a key, and the frame's top line says where it stands.
+class ViewerSideways : public Viewer {
+protected:
+    static std::string digits(int from, int to) {
+        std::string text;
+        for (int column = from; column <= to; ++column) text += char('0' + column % 10);
+        return text;
+    }
+    static std::string topLine(int column) {
+        if (column == 1) return "╒" + rep(76, "═") + "╕";
+        const std::string label = " ►col " + std::to_string(column) + " ";
+        return "╒" + rep(75 - (int(label.size()) - 2), "═") + label + "═╕";
+    }
+};
+
+TEST_F(ViewerSideways, RightAndLeftMoveThePageAlongTheLongestLine) {
+    using namespace input;
+    const struct {
+        std::vector<uint16_t> keys;
+        int column;  // of the issue line, in the page's first text cell
+        int top;     // the line in the page's top row
+    } cases[] = {
+        {{}, 1, 1},
+        {{KEY_RIGHT}, 9, 1},
+        {{KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_LEFT}, 17, 1},
+        {{KEY_LEFT}, 1, 1},
+        // As far as shows the longest line's end: 200 - 74 = 126, so column 129.
+        {std::vector<uint16_t>(20, KEY_RIGHT), 129, 1},
+        // Up and down the page stays where it stands sideways.
+        {{KEY_RIGHT, KEY_DOWN}, 9, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keys.size()) + " keys, column " + std::to_string(c.column));
+        storeLines(30);
+        util::DISPOSESTRING(app::S[1]);
+        app::S[1] = util::STRINGTOHEAP("  " + digits(1, 200));
+        for (uint16_t key : c.keys) watched.key(key, 20);
+
+        EXPECT_EQ(view(1), STILL_WAITING);
+
+        EXPECT_EQ(rowText(2, 2, 79), topLine(c.column));
+        EXPECT_EQ(rowAttrs(2, 2, 79), rep(78, "1E"));
+        const std::string line1 = digits(c.column, std::min(200, c.column + 73));
+        const std::string line2 = c.column == 1 ? "line 2" : "";
+        EXPECT_EQ(rowText(3, 3, 78), padded("  " + (c.top == 1 ? line1 : line2)));
+        EXPECT_EQ(rowText(4, 3, 78), padded(c.top == 1 ? "  " + line2 : ""));
+    }
+}
+
+// Only a line longer than the 74 characters the page shows makes Right and Left keys
+// of the viewer; in an issue whose lines all fit they are dropped as any other.
+TEST_F(ViewerSideways, OnlyALineWiderThanThePageMakesThemKeys) {
+    for (const int longest : {74, 75}) {
+        SCOPED_TRACE("longest line " + std::to_string(longest));
+        storeLines(30);
+        util::DISPOSESTRING(app::S[7]);
+        app::S[7] = util::STRINGTOHEAP("  " + digits(1, longest));
+        bool spoilt = false;
+        watched.onIdle = [&spoilt] {
+            if (!spoilt) screen::WRITEAT(3, 3, screen::WHITE, screen::BLUE, rep(76, "X"));
+            spoilt = true;
+        };
+        watched.key(input::KEY_RIGHT, 20);
+
+        EXPECT_EQ(view(1), STILL_WAITING);
+
+        EXPECT_EQ(rowText(3, 3, 78), longest > 74 ? padded("") : rep(76, "X"));
+        EXPECT_EQ(rowText(2, 2, 79), topLine(longest > 74 ? 9 : 1));
         watched.onIdle = nullptr;
     }
 }

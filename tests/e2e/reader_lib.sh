@@ -31,9 +31,12 @@ reader_wait_page() { reader_wait_prefix "$1" "░│$2" "${3:-}"; }
 # red), with nothing between the bar's colour and TEXT but the bar's blanks; the colours
 # are read from the pane's escape sequences. Blanks may have been erased rather than
 # written, which leaves them without a foreground colour.
+# The bar's red background as an extended regular expression: SGR 41 in 8 or 16
+# colours, palette entry 124 in 256.
+READER_BAR_BACKGROUND="[[;](41|48;5;124)m"
 reader_wait_bar() {
     local row="$1" text="$2" limit=$(( E2E_TIMEOUT * 50 )) i=0 esc=$'\e'
-    until e2e_row_e "$row" | sed "s/${esc}\[39m//g" | grep -qE "[[;]41m(${esc}\[[0-9;]*m| )*$text"; do
+    until e2e_row_e "$row" | sed "s/${esc}\[39m//g" | grep -qE "$READER_BAR_BACKGROUND(${esc}\[[0-9;]*m| )*$text"; do
         i=$((i + 1))
         [ $i -le $limit ] || e2e_fail "'$text' on row $row never came under the bar: $(e2e_row_e "$row" | cat -v)"
         sleep 0.02

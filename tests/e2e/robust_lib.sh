@@ -126,7 +126,7 @@ robust_view_first_issue() {
 robust_pointer_away() {
     e2e_mouse 35 1 1 M
     local i=0
-    until [ "$(robust_style_map | awk '$1 == 1 && $2 == 1 { print $4 }')" != 41 ]; do
+    until [ "$(robust_style_map | awk '$1 == 1 && $2 == 1 { print $4 }')" != "48;5;124" ]; do
         i=$((i + 1)); [ $i -le 250 ] || e2e_fail "the mouse pointer never came to the corner"
         sleep 0.02
     done
@@ -181,9 +181,10 @@ $(diff <(echo "$1") <(robust_look) | head -8)"
     done
 }
 
-# Every cell of the viewer in its colours, as the terminal holds them: the title row
-# white on red, the frame yellow on blue, the page white on blue, the pattern black on
-# cyan at both sides, the help text black on yellow. A blank's foreground does not show
+# Every cell of the viewer in its colours, as the terminal holds them (xterm-256color:
+# the 256 colours' entries): the title row white on red, the frame yellow on blue, the
+# page white on blue, the pattern black on cyan at both sides, the help text black on
+# yellow. A blank's foreground does not show
 # and is not compared. The cell under the mouse pointer (1,1) is left out.
 robust_expect_viewer_colours() { robust_retry robust_viewer_colours_differ; }
 
@@ -192,13 +193,13 @@ robust_viewer_colours_differ() {
     wrong="$(robust_style_map | awk '
         { row = $1; col = $2; fg = $3; bg = $4; blank = $5; f = ""; b = "" }
         row == 1 && col == 1 { next }
-        row == 1 { f = 97; b = 41 }
-        row >= 2 && row <= 24 && (col == 1 || col == 80) { f = 30; b = 46 }
+        row == 1 { f = "38;5;231"; b = "48;5;124" }
+        row >= 2 && row <= 24 && (col == 1 || col == 80) { f = "38;5;16"; b = "48;5;37" }
         row >= 2 && row <= 24 && col >= 2 && col <= 79 && b == "" {
-            if (row == 2 || row == 24 || col == 2 || col == 79) { f = 93 } else { f = 97 }
-            b = 44
+            if (row == 2 || row == 24 || col == 2 || col == 79) { f = "38;5;227" } else { f = "38;5;231" }
+            b = "48;5;19"
         }
-        row == 25 && col >= 6 && col <= 73 { f = 30; b = 103 }
+        row == 25 && col >= 6 && col <= 73 { f = "38;5;16"; b = "48;5;227" }
         b != "" && (bg != b || (!blank && fg != f)) {
             print "  " row "," col ": fg=" fg " bg=" bg ", expected fg=" f " bg=" b
             if (++bad >= 8) exit

@@ -57,6 +57,20 @@ E0    fg=30 bg=103
 2F    fg=97 bg=42
 "
 
+# The looks on a terminal of 256 colours: each PC colour as its nearest palette entry.
+TERMS_LOOKS_PALETTE="
+1E    fg=38;5;227 bg=48;5;19
+1F    fg=38;5;231 bg=48;5;19
+4F    fg=38;5;231 bg=48;5;124
+bar   fg=38;5;231 bg=48;5;124
+E0    fg=38;5;16 bg=48;5;227
+30    fg=38;5;16 bg=48;5;37
+0E    fg=38;5;227 bg=48;5;16
+0F    fg=38;5;231 bg=48;5;16
+0A    fg=38;5;83 bg=48;5;16
+2F    fg=38;5;231 bg=48;5;34
+"
+
 # terms_expect_looks SCREEN: every cell of that screen looks as TERMS_LOOKS says.
 terms_expect_looks() {
     local screen column row key rest look

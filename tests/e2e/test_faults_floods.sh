@@ -50,7 +50,7 @@ e2e_keys Down
 motion 300
 reader_wait_page 3 "  line 2 "
 i=0
-until [ "$(robust_style_map | awk '$1 == 12 && $2 == 40 { print $3, $4 }')" = "90 43" ]; do
+until [ "$(robust_style_map | awk '$1 == 12 && $2 == 40 { print $3, $4 }')" = "38;5;240 48;5;130" ]; do
     i=$((i + 1)); [ $i -le 250 ] || e2e_fail "the mouse pointer is not on cell 40,12 after the flood"
     sleep 0.02
 done

@@ -72,7 +72,7 @@ e2e_note "a click of 0.12 s on the current title opens the viewer, whose help li
 reader_press 0 55 4 0.12
 reader_wait_page 3 "  ~ From the Editor's Desk"
 e2e_wait_row 25 "$MOUSE_HELP"
-for column in 1 5; do e2e_expect_background "$column" 25 103; done
+for column in 1 5; do e2e_expect_background "$column" 25 "48;5;227"; done
 reader_still 0.4 3 25
 
 e2e_note "a right click of 0.8 s leaves the viewer only"

@@ -44,7 +44,7 @@ reader_wait_bar 5 " ?Quillory #1 ─ Review"
 slow_keys Enter
 e2e_wait_row 1 "                                  Quillory #1"
 reader_wait_page 3 '  ^ Review: "The Patient Modem" by H. L. Corwin'
-e2e_expect_background "$(column_of 3 "Modem")" 3 41
+e2e_expect_background "$(column_of 3 "Modem")" 3 "48;5;124"
 
 e2e_note "the viewer's n goes on with the word"
 slow_keys n

@@ -28,8 +28,8 @@ PAST_EDGE=" Found past the right edge of the page, at column 242 "
 WRAPPED=" Passed the end: found from the start "
 
 for term in xterm-256color linux; do
-    help="$MOUSE_HELP"
-    [ "$term" = linux ] && help="$KEYS_HELP"
+    help="$MOUSE_HELP" red="48;5;124" blue="48;5;19"
+    [ "$term" = linux ] && help="$KEYS_HELP" red=41 blue=44
     e2e_note "$term: open issue 1's first title"
     e2e_start -d "$dir" -t "$term" -- "$1"
     e2e_wait_for "Press any key when ready"
@@ -47,10 +47,10 @@ for term in xterm-256color linux; do
     slow_type modem
     slow_keys Enter
     reader_wait_page 3 "  A modem here and a MODEM there."
-    e2e_expect_background "$(column_of 3 "modem here")" 3 41
-    e2e_expect_background "$(column_of 3 "MODEM there")" 3 41
-    e2e_expect_background "$(( $(column_of 3 "MODEM there") + 4 ))" 3 41
-    e2e_expect_background "$(column_of 3 " here")" 3 44
+    e2e_expect_background "$(column_of 3 "modem here")" 3 "$red"
+    e2e_expect_background "$(column_of 3 "MODEM there")" 3 "$red"
+    e2e_expect_background "$(( $(column_of 3 "MODEM there") + 4 ))" 3 "$red"
+    e2e_expect_background "$(column_of 3 " here")" 3 "$blue"
 
     e2e_note "$term: the wrap note replaces the whole help line, the next key brings it back"
     slow_keys n

@@ -32,15 +32,15 @@ slow_keys Enter
 reader_wait_page 3 "      4. Nobody's modem is as fast as yours."
 e2e_wait_gone "Find:"
 column=$(column_of 3 "modem")
-e2e_expect_background "$column" 3 41
-e2e_expect_background $((column + 4)) 3 41
-e2e_expect_background $((column + 5)) 3 44
-e2e_expect_background $((column - 1)) 3 44
+e2e_expect_background "$column" 3 "48;5;124"
+e2e_expect_background $((column + 4)) 3 "48;5;124"
+e2e_expect_background $((column + 5)) 3 "48;5;19"
+e2e_expect_background $((column - 1)) 3 "48;5;19"
 
 e2e_note "n finds the next, case-blind"
 slow_keys n
 reader_wait_page 3 '  ^ Review: "The Patient Modem" by H. L. Corwin'
-e2e_expect_background "$(column_of 3 "Modem")" 3 41
+e2e_expect_background "$(column_of 3 "Modem")" 3 "48;5;124"
 
 e2e_note "n again goes round past the end, and says so on row 25 until the next key"
 slow_keys n
@@ -50,7 +50,7 @@ slow_keys Down
 reader_wait_page 3 "      5. Capital letters are shouting."
 e2e_wait_gone " Passed the end: found from the start"
 e2e_wait_for " Use keypad/mouse points to scroll - Esc/right mouse button to exit"
-e2e_expect_background "$column" 3 44
+e2e_expect_background "$column" 3 "48;5;19"
 
 e2e_note "N goes back, round past the start; Shift-F3 does the same"
 slow_keys N

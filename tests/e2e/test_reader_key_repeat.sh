@@ -15,7 +15,7 @@ repeat_downs() {
     done
     local sent limit=$(( E2E_TIMEOUT * 50 )) n=0
     sent="$(now_ms)"
-    until e2e_row_e 20 | grep -qE "[[;]41m(${esc}\[[0-9;]*m)* Quillory #22"; do
+    until e2e_row_e 20 | grep -qE "$READER_BAR_BACKGROUND(${esc}\[[0-9;]*m)* Quillory #22"; do
         n=$((n + 1)); [ $n -le $limit ] || e2e_fail "the bar never reached issue 22"
         sleep 0.01
     done

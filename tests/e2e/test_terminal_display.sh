@@ -7,11 +7,11 @@ probe="$2"
 
 e2e_start -- "$probe"
 e2e_wait_for "key=0000 n=0 breaks=0 mode=3 "
-e2e_expect_style 1 3 "fg=34 bg=103"
+e2e_expect_style 1 3 "fg=38;5;19 bg=48;5;227"
 e2e_type k
 e2e_wait_for "key=256B n=1 "
-e2e_expect_style 1 3 "fg=34 bg=43 blink"
-e2e_expect_style 1 2 "fg=30 bg=46"
+e2e_expect_style 1 3 "fg=38;5;19 bg=48;5;130 blink"
+e2e_expect_style 1 2 "fg=38;5;16 bg=48;5;37"
 e2e_note "bit 7: a bright background, or blinking when blinking is on"
 
 # The cursor: hidden at first, then an underline, a block, hidden again; always at

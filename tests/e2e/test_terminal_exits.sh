@@ -9,8 +9,8 @@ PATTERN_ROW="$(printf '░%.0s' $(seq 80))"
 e2e_start -- "$probe"
 e2e_wait_for "key=0000"
 e2e_wait_row 2 "$PATTERN_ROW"
-e2e_expect_style 1 2 "fg=30 bg=46"     # the pattern: black on cyan
-e2e_expect_style 2 1 "fg=97 bg=44"     # the status: white on blue
+e2e_expect_style 1 2 "fg=38;5;16 bg=48;5;37"     # the pattern: black on cyan
+e2e_expect_style 2 1 "fg=38;5;231 bg=48;5;19"     # the status: white on blue
 [ "$(e2e_flag alternate_on)" = 1 ] || e2e_fail "not on the alternate screen"
 [ "$(e2e_flag mouse_any_flag)" = 1 ] || e2e_fail "mouse reporting is off"
 

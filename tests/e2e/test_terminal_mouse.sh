@@ -7,7 +7,7 @@ probe="$2"
 
 e2e_start -- "$probe"
 e2e_wait_for "mouse=yes buttons=0 cell=41,13 "
-e2e_expect_style 41 13 "fg=30 bg=46"   # the driver's pointer starts in the middle, not yet drawn
+e2e_expect_style 41 13 "fg=38;5;16 bg=48;5;37"   # the driver's pointer starts in the middle, not yet drawn
 
 # SGR button  column row  press/release  ->  buttons held, cell
 cases="
@@ -29,8 +29,8 @@ while read -r button column row kind held cell; do
     e2e_mouse "$button" "$column" "$row" "$kind"
     e2e_wait_for "buttons=$held cell=$cell " 5
 done <<< "$cases"
-e2e_expect_style 30 12 "fg=37 bg=41"   # the pointer where the mouse went
-e2e_expect_style 41 13 "fg=30 bg=46"   # and its old cell as it was
+e2e_expect_style 30 12 "fg=38;5;248 bg=48;5;124"   # the pointer where the mouse went
+e2e_expect_style 41 13 "fg=38;5;16 bg=48;5;37"   # and its old cell as it was
 [ "$(e2e_char_at 30 12)" = "░" ] || e2e_fail "the pointer changed the character under it"
 e2e_note "presses, releases and motion of all three buttons; the pointer follows"
 e2e_note "motion carrying a button's code with none down (rxvt-unicode) presses nothing"
@@ -63,10 +63,10 @@ while read -r column row cell; do
     e2e_mouse 35 "$column" "$row" M
     e2e_wait_for "buttons=0 cell=$cell " 5
 done <<< "$cases"
-e2e_expect_style 50 8 "fg=97 bg=44"    # the mouse above the screen: no pointer at its edge
+e2e_expect_style 50 8 "fg=38;5;231 bg=48;5;19"    # the mouse above the screen: no pointer at its edge
 e2e_mouse 35 60 20 M
 e2e_wait_for "buttons=0 cell=50,13 " 5
-e2e_expect_style 60 20 "fg=37 bg=41"   # back on the screen, the pointer with it
+e2e_expect_style 60 20 "fg=38;5;248 bg=48;5;124"   # back on the screen, the pointer with it
 e2e_keys Escape
 e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored

@@ -16,9 +16,9 @@ e2e_wait_row 32 "$BLANKS$PATTERN_ROW"
 for row in 1 7 33 40; do
     [ -z "$(e2e_row $row)" ] || e2e_fail "row $row is not border: $(e2e_row $row)"
 done
-e2e_expect_background 1 9 44          # border: blue
-e2e_expect_background 10 9 44
-e2e_expect_style 11 9 "fg=30 bg=46"    # the screen's first column
+e2e_expect_background 1 9 "48;5;19"         # border: blue
+e2e_expect_background 10 9 "48;5;19"
+e2e_expect_style 11 9 "fg=38;5;16 bg=48;5;37"    # the screen's first column
 e2e_note "a larger terminal shows the screen centred in the border colour"
 
 # Shrinking it below 80x25 shows the notice and nothing of the screen.
@@ -33,7 +33,7 @@ e2e_wait_for "key=0000"
 e2e_wait_row 2 "$PATTERN_ROW"
 e2e_wait_row 25 "$PATTERN_ROW"
 e2e_capture | grep -qF "at least" && e2e_fail "the notice stayed"
-e2e_expect_style 1 2 "fg=30 bg=46"
+e2e_expect_style 1 2 "fg=38;5;16 bg=48;5;37"
 e2e_keys Escape
 e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored

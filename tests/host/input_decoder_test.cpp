@@ -163,6 +163,9 @@ const std::vector<Case> CASES = {
     {"keyboard modifiers ignored", {CSI "<16;3;4M" CSI "<20;3;4m"}, {mouse(1, 3, 4), mouse(0, 3, 4)}},
     {"wheel notches are Up and Down", {CSI "<64;5;5M" CSI "<65;5;5M" CSI "<66;5;5M" CSI "<64;5;5m"},
      {key(0x4800), key(0x5000)}},
+    {"Shift with the wheel is Left and Right; Ctrl with it is the wheel",
+     {CSI "<68;5;5M" CSI "<69;5;5M" CSI "<69;5;5m" CSI "<80;5;5M" CSI "<70;5;5M"},
+     {key(0x4B00), key(0x4D00), key(0x4800)}},
     {"outside the screen, as reported", {CSI "<0;200;60M"}, {mouse(1, 200, 60)}},
     {"malformed reports", {CSI "<0;10M" CSI "<0;10;5x" CSI "<;1;1M" CSI "<0;1;1;1M" CSI "<128;1;1M" "x"}, {X}},
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -55,6 +56,12 @@ const Case CASES[] = {
     {ColourMode::Sixteen, true, 0xE1, colours(T_BLUE, T_BROWN, false, true)},
     {ColourMode::Sixteen, true, 0x8C, colours(T_LIGHTRED, T_BLACK, false, true)},
     {ColourMode::Sixteen, true, 0x1F, colours(T_WHITE, T_BLUE)},
+    // The 256-colour palette: each PC colour as its nearest entry, bit 7 as in 16 colours.
+    {ColourMode::Palette256, false, 0x1F, colours(231, 19)},
+    {ColourMode::Palette256, false, 0x30, colours(16, 37)},
+    {ColourMode::Palette256, false, 0xE6, colours(130, 227)},
+    {ColourMode::Palette256, false, 0x78, colours(240, 248)},
+    {ColourMode::Palette256, true, 0xE1, colours(19, 130, false, true)},
     // 8 colours: bright foregrounds are bold, bright backgrounds fall back to dark.
     {ColourMode::Eight, false, 0x1F, colours(T_GREY, T_BLUE, true)},
     {ColourMode::Eight, false, 0xE1, colours(T_BLUE, T_BROWN)},
@@ -78,6 +85,7 @@ const Case CASES[] = {
 const char* name(ColourMode mode) {
     switch (mode) {
         case ColourMode::Direct: return "direct colour";
+        case ColourMode::Palette256: return "256 colours";
         case ColourMode::Sixteen: return "16 colours";
         case ColourMode::Eight: return "8 colours";
         case ColourMode::Monochrome: return "monochrome";
@@ -112,6 +120,7 @@ TEST(TerminalColours, BorderIsItsColourAsABackground) {
     EXPECT_EQ(host::terminal::borderLook(1, ColourMode::Sixteen).background, T_BLUE);
     EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Sixteen).background, T_YELLOW);
     EXPECT_EQ(host::terminal::borderLook(14, ColourMode::Eight).background, T_BROWN);
+    EXPECT_EQ(host::terminal::borderLook(1, ColourMode::Palette256).background, 19);
     EXPECT_EQ(host::terminal::borderLook(4, ColourMode::Monochrome), host::terminal::TERMINAL_DEFAULT_LOOK);
 }
 
@@ -134,10 +143,12 @@ TEST(TerminalColours, ModeFollowsTheEnvironmentAndTheTerminal) {
     };
     auto with = [](ColourFacts f, auto change) { change(f); return f; };
     const Case cases[] = {
-        {"256 colours", facts(256), ColourMode::Sixteen},
+        {"256 colours", facts(256), ColourMode::Palette256},
+        {"88 colours (rxvt-unicode)", facts(88), ColourMode::Sixteen},
+        {"16 colours", facts(16), ColourMode::Sixteen},
         {"COLORTERM truecolor", facts(256, "truecolor"), ColourMode::Direct},
         {"COLORTERM 24bit", facts(256, "24bit"), ColourMode::Direct},
-        {"COLORTERM something else", facts(256, "yes"), ColourMode::Sixteen},
+        {"COLORTERM something else", facts(256, "yes"), ColourMode::Palette256},
         {"terminfo RGB", facts(0x1000000, nullptr, true), ColourMode::Direct},
         {"8 colours", facts(8), ColourMode::Eight},
         {"no colours", facts(-1), ColourMode::Monochrome},
@@ -148,14 +159,16 @@ TEST(TerminalColours, ModeFollowsTheEnvironmentAndTheTerminal) {
         {"linux under xterm", with(facts(8), [](ColourFacts& f) { f.term = "linux"; f.xtermVersion = "XTerm(379)"; }),
          ColourMode::Eight},
         {"GNU screen passes no direct colour",
-         with(facts(256, "truecolor"), [](ColourFacts& f) { f.insideGnuScreen = true; }), ColourMode::Sixteen},
+         with(facts(256, "truecolor"), [](ColourFacts& f) { f.insideGnuScreen = true; }), ColourMode::Palette256},
         {"NO_COLOR", with(facts(256, "truecolor"), [](ColourFacts& f) { f.noColor = "1"; }), ColourMode::Monochrome},
-        {"NO_COLOR empty", with(facts(256), [](ColourFacts& f) { f.noColor = ""; }), ColourMode::Sixteen},
+        {"NO_COLOR empty", with(facts(256), [](ColourFacts& f) { f.noColor = ""; }), ColourMode::Palette256},
         {"by hand: direct", with(facts(256), [](ColourFacts& f) { f.chosen = "direct"; }), ColourMode::Direct},
         {"by hand: 16 on 8", with(facts(8), [](ColourFacts& f) { f.chosen = "16"; }), ColourMode::Sixteen},
+        {"by hand: the theme's 16 on 256", with(facts(256), [](ColourFacts& f) { f.chosen = "16"; }), ColourMode::Sixteen},
+        {"by hand: 256", with(facts(8), [](ColourFacts& f) { f.chosen = "256"; }), ColourMode::Palette256},
         {"by hand: 8", with(facts(256, "truecolor"), [](ColourFacts& f) { f.chosen = "8"; }), ColourMode::Eight},
         {"by hand: mono", with(facts(256), [](ColourFacts& f) { f.chosen = "mono"; }), ColourMode::Monochrome},
-        {"by hand, unknown word", with(facts(256), [](ColourFacts& f) { f.chosen = "lots"; }), ColourMode::Sixteen},
+        {"by hand, unknown word", with(facts(256), [](ColourFacts& f) { f.chosen = "lots"; }), ColourMode::Palette256},
         {"NO_COLOR wins over a choice",
          with(facts(256), [](ColourFacts& f) { f.chosen = "direct"; f.noColor = "1"; }), ColourMode::Monochrome},
     };
@@ -175,6 +188,34 @@ TEST(TerminalColours, DirectColoursAreTheVgasPalette) {
     for (int colour = 0; colour < 16; ++colour) {
         EXPECT_EQ(rgbOf(terminalColour(colour)), pc[colour]) << "PC colour " << colour;
     }
+}
+
+// The palette entry of each PC colour is within 10 of the VGA's colour on every
+// channel, and no nearer entry past the first sixteen exists.
+TEST(TerminalColours, ThePalettesEntriesAreTheNearestToTheVgasColours) {
+    using host::terminal::paletteColour;
+    using host::terminal::paletteRgb;
+    using host::terminal::rgbOf;
+    using host::terminal::terminalColour;
+    const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    auto distance = [](host::terminal::Rgb a, host::terminal::Rgb b) {
+        return (a.red - b.red) * (a.red - b.red) + (a.green - b.green) * (a.green - b.green) +
+               (a.blue - b.blue) * (a.blue - b.blue);
+    };
+    for (int colour = 0; colour < 16; ++colour) {
+        const host::terminal::Rgb vga = rgbOf(terminalColour(colour));
+        const host::terminal::Rgb entry = paletteRgb(paletteColour(colour));
+        EXPECT_EQ(paletteColour(colour), expected[colour]) << "PC colour " << colour;
+        EXPECT_LE(std::abs(entry.red - vga.red), 10) << "PC colour " << colour;
+        EXPECT_LE(std::abs(entry.green - vga.green), 10) << "PC colour " << colour;
+        EXPECT_LE(std::abs(entry.blue - vga.blue), 10) << "PC colour " << colour;
+        for (int other = 16; other < 256; ++other) {
+            EXPECT_GE(distance(paletteRgb(other), vga), distance(entry, vga)) << colour << " " << other;
+        }
+    }
+    EXPECT_EQ(paletteRgb(19), (host::terminal::Rgb{0, 0, 175}));
+    EXPECT_EQ(paletteRgb(130), (host::terminal::Rgb{175, 95, 0}));
+    EXPECT_EQ(paletteRgb(248), (host::terminal::Rgb{168, 168, 168}));
 }
 
 }  // namespace

@@ -216,9 +216,12 @@ TEST_P(TerminalPainter, AScrollOfOneLineIsCheap) {
     }
     EXPECT_NE(down.find(proseLine(22)), std::string::npos);
     EXPECT_NE(up.find(proseLine(1)), std::string::npos);
-    if (mode != ColourMode::Direct) {  // where every colour costs 19 bytes
-        EXPECT_LT(down.size(), 150u) << down;
-        EXPECT_LT(up.size(), 150u) << up;
+    // A colour costs 2 or 3 bytes in 16 colours, 8 to 10 as a palette entry, about 19
+    // in direct colour.
+    const size_t limit = mode == ColourMode::Direct ? 0 : mode == ColourMode::Palette256 ? 210 : 150;
+    if (limit != 0) {
+        EXPECT_LT(down.size(), limit) << down;
+        EXPECT_LT(up.size(), limit) << up;
     }
 }
 
@@ -288,15 +291,17 @@ TEST_P(TerminalPainter, APointerOverMovingTextLeavesTheScrollToTheTerminal) {
 
 const Terminal TERMINALS[] = {
     {"xterm-256color", ColourMode::Sixteen}, {"xterm-256color", ColourMode::Direct},
-    {"tmux-256color", ColourMode::Sixteen},  {"screen-256color", ColourMode::Sixteen},
+    {"xterm-256color", ColourMode::Palette256}, {"tmux-256color", ColourMode::Palette256},
+    {"tmux-256color", ColourMode::Sixteen},  {"screen-256color", ColourMode::Palette256},
     {"linux", ColourMode::Eight},            {"xterm", ColourMode::Sixteen},
     {"vt100", ColourMode::Monochrome},       {"tmux-256color", ColourMode::Monochrome},
 };
 
 std::string nameOf(const ::testing::TestParamInfo<Terminal>& info) {
     std::string name = info.param.type;
-    name += info.param.mode == ColourMode::Direct     ? "_direct"
-            : info.param.mode == ColourMode::Sixteen  ? "_16"
+    name += info.param.mode == ColourMode::Direct       ? "_direct"
+            : info.param.mode == ColourMode::Palette256 ? "_256"
+            : info.param.mode == ColourMode::Sixteen    ? "_16"
             : info.param.mode == ColourMode::Eight    ? "_8"
                                                       : "_mono";
     for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -375,6 +380,19 @@ TEST_F(PainterBytes, BlanksAreErasedWhereTheTerminalErasesInColour) {
         picture.text(5, 30, std::string(50, ' '), TEXT_ATTR);
         EXPECT_EQ(paint(picture).ends_with("\033[K"), c.expected != nullptr) << c.type;
     }
+}
+
+// The 256-colour palette past its first sixteen entries: the same in every terminal.
+TEST_F(PainterBytes, ThePaletteSendsThePcsColoursByTheirEntries) {
+    open("tmux-256color", ColourMode::Palette256);
+    Picture picture(80, 25);
+    picture.fill(Glyph{SHADE, PATTERN_ATTR});
+    const std::string first = paint(picture, true);
+    EXPECT_NE(first.find("\033[38;5;16;48;5;37m"), std::string::npos) << first;  // black on cyan
+    picture.text(0, 0, "C>", 0xE6);  // brown on bright yellow
+    EXPECT_EQ(paint(picture), "\033[H\033[38;5;130;48;5;227mC>");
+    picture.text(0, 2, "!", 0xE1);  // only the foreground changes: blue
+    EXPECT_EQ(paint(picture), "\033[38;5;19m!");
 }
 
 TEST_F(PainterBytes, DirectColourSendsThePcsExactColours) {

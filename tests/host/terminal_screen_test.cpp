@@ -139,11 +139,11 @@ TEST_F(TerminalScreenTest, ALargerTerminalShowsTheScreenCentredInTheBorderColour
     vt::Screen terminal(90, 31, true);
     terminal.feed(received());
     EXPECT_EQ(terminal.at(3, 5).ch, U'c');
-    EXPECT_EQ(terminal.at(3, 5).attributes.background, 4);  // blue in terminal order
-    EXPECT_EQ(terminal.at(0, 0).attributes.background, 4);  // the border, blue too
-    EXPECT_EQ(terminal.at(30, 89).attributes.background, 4);
+    EXPECT_EQ(terminal.at(3, 5).attributes.background, 19);  // blue, the 256 colours' 0,0,175
+    EXPECT_EQ(terminal.at(0, 0).attributes.background, 19);  // the border, blue too
+    EXPECT_EQ(terminal.at(30, 89).attributes.background, 19);
     EXPECT_EQ(terminal.at(4, 5).ch, U'\u2591');
-    EXPECT_EQ(terminal.at(4, 5).attributes.background, 6);
+    EXPECT_EQ(terminal.at(4, 5).attributes.background, 37);  // cyan
 }
 
 // Only the middle of a huge terminal is painted (its memory would grow with the size
@@ -174,7 +174,7 @@ TEST_F(TerminalScreenTest, AHugeTerminalIsPaintedInItsMiddleOnly) {
     EXPECT_EQ(terminal.at(top + 24, left + 70).ch, U'e');
     for (const auto& [row, column] : {std::pair{0, 0}, {rows - 1, columns - 1}, {top, left - 1}, {top, left + 80}}) {
         EXPECT_EQ(terminal.at(row, column).ch, U' ') << row << "," << column;
-        EXPECT_EQ(terminal.at(row, column).attributes.background, 4) << row << "," << column;
+        EXPECT_EQ(terminal.at(row, column).attributes.background, 19) << row << "," << column;
     }
 }
 

@@ -15,7 +15,7 @@
 namespace vt {
 
 constexpr int DEFAULT = -1;
-constexpr int RGB = 0x1000000;  // colour | RGB: a direct colour 0xRRGGBB
+constexpr int RGB = 0x1000000;  // colour | RGB: a direct colour 0xRRGGBB; below it a palette entry
 
 struct Attributes {
     int foreground = DEFAULT, background = DEFAULT;
@@ -161,6 +161,9 @@ private:
                 const int colour = RGB | p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4];
                 (v == 38 ? attributes_.foreground : attributes_.background) = colour;
                 i += 4;
+            } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5 && p[i + 2] < 256) {
+                (v == 38 ? attributes_.foreground : attributes_.background) = p[i + 2];
+                i += 2;
             } else ADD_FAILURE() << "SGR " << v;
         }
     }

@@ -2,7 +2,7 @@
 // port the system picks. Like a server with precompressed files, it sends a file's .gz
 // to a browser that takes gzip. `trouble(name)` may make a file misbehave: it returns
 // { status } to answer with that status, { stall: true } never to answer, { drop: true }
-// to close the connection unanswered, or null.
+// to close the connection unanswered, { body } to answer with that text, or null.
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
@@ -27,6 +27,10 @@ function serve(root, { trouble = () => null } = {}) {
     }
     if (problem && problem.drop) {
       request.socket.destroy();
+      return;
+    }
+    if (problem && problem.body !== undefined) {
+      response.writeHead(200, { 'Content-Type': 'text/plain' }).end(problem.body);
       return;
     }
     if (problem && problem.status) {

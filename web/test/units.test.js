@@ -116,6 +116,21 @@ test('page positions become the driver\'s virtual pixels, 8 a cell both ways', (
   for (const [x, y, expected] of cases) assert.deepEqual(Pointer.virtualPosition(x, y, box), expected);
 });
 
+test('Shift with the wheel becomes Left and Right, from deltaX or deltaY', () => {
+  const LEFT = 0x4B00, RIGHT = 0x4D00;
+  const cases = [
+    // [deltaX, deltaY, deltaMode], the keys
+    [[100, 0, 0], [RIGHT]],
+    [[-100, 0, 0], [LEFT]],
+    [[0, 100, 0], [RIGHT]],     // a browser that leaves Shift's movement on deltaY
+    [[0, -3, 1], [LEFT]],
+    [[0, 0, 0], []],
+  ];
+  for (const [[dx, dy, mode], expected] of cases) {
+    assert.deepEqual(Pointer.sidewaysNotches({ wheel: 0 }, dx, dy, mode), expected, JSON.stringify([dx, dy, mode]));
+  }
+});
+
 test('wheel movement becomes one Up or Down a notch', () => {
   const UP = 0x4800, DOWN = 0x5000;
   const cases = [

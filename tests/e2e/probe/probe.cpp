@@ -3,7 +3,9 @@
 // arrived, on row 3 a sample in blue on bright yellow (attribute E1, which blinks
 // when blinking is on), and on rows 5 to 8 every byte from 00 to FF in turn.
 // Keys: Esc ends with 0, 'r' with a run-time error, 'b' by the break exit, 'c' steps
-// the cursor through hidden, underline and block, 'k' toggles blinking.
+// the cursor through hidden, underline and block, 'k' toggles blinking, 'a' shows
+// every attribute on rows 10 to 25 (an x in attribute 16 × (row − 10) + column − 1, in
+// columns 1 to 16).
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +54,13 @@ void showStatus(uint16_t lastKey, int keys) {
     write(0, 0, line, STATUS_ATTR);
 }
 
+void showAttributes() {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        host::video::put((9 + attribute / 16) * host::SCREEN_COLUMNS + attribute % 16,
+                         host::Cell{static_cast<uint8_t>('x'), static_cast<uint8_t>(attribute)});
+    }
+}
+
 void stepCursor() {
     using namespace host::video;
     cursorColumn = 4;
@@ -91,6 +100,7 @@ int probe() {
                 case 'b': host::exitProgram(255); break;
                 case 'c': stepCursor(); break;
                 case 'k': host::video::blink = !host::video::blink; break;
+                case 'a': showAttributes(); break;
                 default: break;
             }
         }

@@ -26,6 +26,8 @@ const PC_RGB = [
 ];
 // A PC colour number as the ANSI palette index that shows it (red and blue swap).
 const ANSI_OF_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+// The nearest entries of the 256-colour cube or grey ramp, by PC colour.
+const PALETTE_OF_PC = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231];
 
 // Cells whose colours are checked: screen, column, row (1-based), PC attribute.
 const CELLS = [
@@ -103,7 +105,8 @@ function expectedLook(colours, attr) {
     if (colours === 'direct') {
         return { fg: { mode: 'rgb', value: PC_RGB[attr & 15] }, bg: { mode: 'rgb', value: PC_RGB[attr >> 4] } };
     }
-    return { fg: { mode: 'palette', value: ANSI_OF_PC[attr & 15] }, bg: { mode: 'palette', value: ANSI_OF_PC[attr >> 4] } };
+    const index = colours === 'palette256' ? PALETTE_OF_PC : ANSI_OF_PC;
+    return { fg: { mode: 'palette', value: index[attr & 15] }, bg: { mode: 'palette', value: index[attr >> 4] } };
 }
 
 function sameColour(a, b) { return a.mode === b.mode && a.value === b.value; }
@@ -416,9 +419,31 @@ async function directColour() {
     note('after Esc: the terminal as it was, the cursor style included');
 }
 
+// 256 colours without direct colour: each PC colour as its nearest palette entry past
+// the sixteen a theme sets.
+async function paletteColours() {
+    console.log('256 colours, TERM=xterm-256color');
+    const session = startSession({});
+    const { term } = session;
+    await waitScreenHas(term, 'Press any key when ready');
+    await waitScreenHas(term, 'Noreen Vasko');
+    expectScreenLooks(term, 'palette256', 'opening');
+    for (let column = 1; column <= COLUMNS; column++) expectBackground(term, 'palette256', column, 2, 1, 'the title band');
+    note('opening screen: the band palette 19 (0,0,175), the prompt 227 (255,255,95)');
+    await press(term, 'Space');
+    await waitRow(term, 1, '                            Quillory Selection Menu');
+    await waitIssueMenuFilled(term);
+    expectScreenLooks(term, 'palette256', 'issue-menu');
+    note('issue menu: the pattern palette 37 (0,175,175)');
+    await press(term, 'Escape');
+    await finish(session);
+    note('after Esc: the terminal as it was');
+}
+
 (async () => {
     await sixteenColours();
     await directColour();
+    await paletteColours();
     if (failures > 0) {
         console.log(`${failures} check(s) failed`);
         process.exit(1);
