@@ -8,6 +8,7 @@
 // was set for it.
 #include "app/find_viewer.h"
 
+#include "app/speech.h"
 #include <array>
 #include <string_view>
 
@@ -60,6 +61,7 @@ std::string_view issueText(uint16_t line) {
 }
 
 void showNote(std::string_view text) {
+    tellMessage(std::string(text));
     if (!NOTESHOWN) {
         screen::PARTSAVE(1, NOTEROW, 80, NOTEROW, NOTEUNDER.data());
     } else {

@@ -46,6 +46,20 @@ EM_JS(void, quillory_place, (int issue, int line, const char* title), {
 EM_JS(void, quillory_popup, (int left, int top, int right, int bottom), {
     if (Module.quillory.popup) Module.quillory.popup(left, top, right, bottom);
 });
+// What a screen reader should hear and read, for the page's live region and text.
+EM_JS(void, quillory_screen, (const char* name, int left, int top, int right, int bottom), {
+    if (Module.quillory.screen) Module.quillory.screen(UTF8ToString(name), [left, top, right, bottom]);
+});
+EM_JS(void, quillory_bar, (const int32_t* at, const char* entry), {
+    var n = at >> 2;
+    if (Module.quillory.bar) {
+        Module.quillory.bar({ list: [HEAP32[n], HEAP32[n + 1], HEAP32[n + 2], HEAP32[n + 3]], row: HEAP32[n + 4],
+                              item: HEAP32[n + 5], count: HEAP32[n + 6], entry: UTF8ToString(entry) });
+    }
+});
+EM_JS(void, quillory_say, (int what, const char* text), {
+    if (Module.quillory.say) Module.quillory.say(what, UTF8ToString(text));
+});
 EM_JS(void, quillory_end, (int code, const char* report), {
     Module.quillory.end(code, UTF8ToString(report));
 });
@@ -144,19 +158,34 @@ private:
 
 WebBackend machine;
 
-// The title's characters are code page 437 bytes; the page is told them as UTF-8.
-void tellPlace(const page::Place& place) {
-    std::string title;
-    for (const char c : place.title) title += cp437::utf8(static_cast<uint8_t>(c));
-    quillory_place(place.issue, place.line, title.c_str());
+// The reader's texts are code page 437 bytes; the page is told them as UTF-8.
+std::string utf8(const std::string& text) {
+    std::string out;
+    for (const char c : text) out += cp437::utf8(static_cast<uint8_t>(c));
+    return out;
 }
+
+void tellPlace(const page::Place& place) { quillory_place(place.issue, place.line, utf8(place.title).c_str()); }
+
+void tellScreen(const page::Screen& screen) {
+    const page::Area& a = screen.page;
+    quillory_screen(utf8(screen.name).c_str(), a.left, a.top, a.right, a.bottom);
+}
+
+void tellBar(const page::Bar& bar) {
+    const page::Area& a = bar.list;
+    const int32_t at[] = {a.left, a.top, a.right, a.bottom, bar.row, bar.item, bar.count};
+    quillory_bar(at, utf8(bar.entry).c_str());
+}
+
+void say(page::Said what, const std::string& text) { quillory_say(static_cast<int>(what), utf8(text).c_str()); }
 
 }  // namespace
 
 int run(int (*program)()) {
     resetMachine(COLOUR_DISPLAY, true);
     setBackend(&machine);
-    page::setListener({tellPlace, quillory_popup});
+    page::setListener({tellPlace, quillory_popup, tellScreen, tellBar, say});
     files::setEntrySource(fetchEntry);
     return program();
 }
