@@ -1,5 +1,6 @@
 #include "app/speech.h"
 
+#include "app/issue_format.h"
 #include "app/state.h"
 #include "app/viewer_layout.h"
 #include "host/page.h"
@@ -21,7 +22,8 @@ void tellScreenName(const std::string& name, bool page) {
     host::page::Screen screen{util::TRIM(name), {}};
     if (page) {
         const auto bottom = static_cast<uint8_t>(PAGETOP + PAGEROWS - 1);
-        screen.page = {PAGELEFT, PAGETOP, static_cast<uint8_t>(PAGELEFT + PAGEWIDTH - 1), bottom};
+        // The article's own text starts after the blanks the line store puts before it.
+        screen.page = {static_cast<uint8_t>(PAGELEFT + LEADINGBLANKS), PAGETOP, static_cast<uint8_t>(PAGELEFT + PAGEWIDTH - 1), bottom};
     }
     host::page::tellScreen(screen);
 }

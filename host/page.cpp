@@ -13,10 +13,6 @@ void tellPlace(const Place& place) {
     if (listener.place != nullptr) listener.place(place);
 }
 
-void tellPopup(int left, int top, int right, int bottom) {
-    if (listener.popup != nullptr) listener.popup(left, top, right, bottom);
-}
-
 void tellScreen(const Screen& screen) {
     if (listener.screen != nullptr) listener.screen(screen);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // What the reader tells the page around its screen, beside the cells: where the user
-// is (for the address, the title and Back), where a popup has opened, and what a
-// screen reader should hear and read: each screen's name and where its text lies, the
-// entry under a list's bar, the viewer's top line, a message, a search's count. Texts
-// are code page 437, as on the screen. Only the browser listens; elsewhere the calls
-// cost a test of a null pointer.
+// is (for the address, the title and Back), and what a screen reader should hear and
+// read: each screen's name and where its text lies, the entry under a list's bar, the
+// viewer's top line, a message, a search's count. Texts are code page 437, as on the
+// screen. Only the browser listens; elsewhere the calls cost a test of a null pointer.
 #include <cstdint>
 #include <string>
 
@@ -45,7 +44,6 @@ enum class Said : uint8_t { TOPLINE = 1, MESSAGE = 2, COUNT = 3 };
 
 struct Listener {
     void (*place)(const Place& place) = nullptr;
-    void (*popup)(int left, int top, int right, int bottom) = nullptr;  // 1-based, inclusive
     void (*screen)(const Screen& screen) = nullptr;
     void (*bar)(const Bar& bar) = nullptr;
     void (*say)(Said what, const std::string& text) = nullptr;
@@ -53,7 +51,6 @@ struct Listener {
 
 void setListener(const Listener& listener);
 void tellPlace(const Place& place);
-void tellPopup(int left, int top, int right, int bottom);
 void tellScreen(const Screen& screen);
 void tellBar(const Bar& bar);
 void say(Said what, const std::string& text);

@@ -38,13 +38,10 @@ EM_JS(void, quillory_drop_event, (), {
 EM_JS(void, quillory_draw, (const uint8_t* frame), {
     Module.quillory.draw(HEAPU8.subarray(frame, frame + 4008));
 });
-// Where the reader is and where a popup opened, for the page beside the screen; a
-// page without the hooks ignores them.
+// Where the reader is, for the page beside the screen; a page without the hooks
+// ignores them.
 EM_JS(void, quillory_place, (int issue, int line, const char* title), {
     if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title));
-});
-EM_JS(void, quillory_popup, (int left, int top, int right, int bottom), {
-    if (Module.quillory.popup) Module.quillory.popup(left, top, right, bottom);
 });
 // What a screen reader should hear and read, for the page's live region and text.
 EM_JS(void, quillory_screen, (const char* name, int left, int top, int right, int bottom), {
@@ -57,8 +54,9 @@ EM_JS(void, quillory_bar, (const int32_t* at, const char* entry), {
                               item: HEAP32[n + 5], count: HEAP32[n + 6], entry: UTF8ToString(entry) });
     }
 });
-EM_JS(void, quillory_say, (int what, const char* text), {
-    if (Module.quillory.say) Module.quillory.say(what, UTF8ToString(text));
+EM_JS(void, quillory_say, (const char* what, const char* text), {
+    var hook = Module.quillory[UTF8ToString(what)];
+    if (hook) hook(UTF8ToString(text));
 });
 EM_JS(void, quillory_end, (int code, const char* report), {
     Module.quillory.end(code, UTF8ToString(report));
@@ -178,14 +176,18 @@ void tellBar(const page::Bar& bar) {
     quillory_bar(at, utf8(bar.entry).c_str());
 }
 
-void say(page::Said what, const std::string& text) { quillory_say(static_cast<int>(what), utf8(text).c_str()); }
+// Each kind of thing said is a hook of the page's own.
+void say(page::Said what, const std::string& text) {
+    const char* hook = what == page::Said::TOPLINE ? "topLine" : what == page::Said::COUNT ? "count" : "message";
+    quillory_say(hook, utf8(text).c_str());
+}
 
 }  // namespace
 
 int run(int (*program)()) {
     resetMachine(COLOUR_DISPLAY, true);
     setBackend(&machine);
-    page::setListener({tellPlace, quillory_popup, tellScreen, tellBar, say});
+    page::setListener({tellPlace, tellScreen, tellBar, say});
     files::setEntrySource(fetchEntry);
     return program();
 }

@@ -46,7 +46,7 @@ protected:
         for (int k = 1; k <= 30; ++k) issue += "line " + std::to_string(k) + "\r\n";
         writeFile("QEX-1.TXT", issue + crlf({"~ Second", "two modem"}));
         told.clear();
-        host::page::setListener({nullptr, nullptr, heardScreen, heardBar, heardSaid});
+        host::page::setListener({nullptr, heardScreen, heardBar, heardSaid});
     }
     void TearDown() override {
         host::page::setListener({});
@@ -86,7 +86,7 @@ TEST_F(Speech, TheViewerTellsItsNameItsLinesAndEachNewTopLine) {
     EXPECT_EQ(since(static_cast<size_t>(menu - told.begin()) + 1),
               (std::vector<std::string>{
                   "bar First 1/2 row 4 in 37,4-44,5",
-                  "screen Quillory #1, First page 3,3-78,23",
+                  "screen Quillory #1, First page 5,3-78,23",
                   "top ~ First",
                   "top one",
                   "top ",  // a blank line is told as one
