@@ -165,7 +165,12 @@ var QuilloryScreen = (function () {
       if (typeof ResizeObserver === 'function') {
         const watch = new ResizeObserver((entries) => {
           const size = entries[0].devicePixelContentBoxSize;
-          if (size && size[0] && this.layout) this.deviceBox(size[0].inlineSize, size[0].blockSize);
+          if (!size || !size[0] || !this.layout) return;
+          // The browser's rounding of the box moves it a pixel at most; a size further off
+          // is at another ratio than the page's (a browser emulating a device).
+          const [w, h] = [size[0].inlineSize, size[0].blockSize];
+          const [wantW, wantH] = this.layout.pixels;
+          if (Math.abs(w - wantW) <= 1 && Math.abs(h - wantH) <= 1) this.deviceBox(w, h);
         });
         try {
           watch.observe(canvas, { box: 'device-pixel-content-box' });
@@ -344,6 +349,28 @@ var QuilloryScreen = (function () {
       }
       this.notice = null;
       this.draw(frame);
+    }
+
+    // How many glyph-pixel edges lie between two colours on the screen as shown, across
+    // and down: where sharp scaling may blend.
+    glyphEdges() {
+      const f = this.last;
+      if (!f) return 0;
+      const pixels = new Uint32Array(WIDTH * HEIGHT);
+      const cursor = (i) => this.cursorOn && i === f[CURSOR_ROW] * COLUMNS + f[CURSOR_COLUMN];
+      for (let i = 0; i < CELLS; i++) {
+        paintCell(pixels, this.font, i, f[2 * i], f[2 * i + 1], f[BLINK] !== 0, NATURAL,
+                  cursor(i) ? [f[CURSOR_TOP], f[CURSOR_BOTTOM]] : null);
+      }
+      let edges = 0;
+      for (let y = 0; y < HEIGHT; y++) {
+        for (let x = 0; x < WIDTH; x++) {
+          const p = pixels[y * WIDTH + x];
+          if (x + 1 < WIDTH && pixels[y * WIDTH + x + 1] !== p) edges++;
+          if (y + 1 < HEIGHT && pixels[(y + 1) * WIDTH + x] !== p) edges++;
+        }
+      }
+      return edges;
     }
 
     // The screen as shown: each row's characters as their glyphs.
