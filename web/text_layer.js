@@ -170,7 +170,12 @@ var QuilloryText = (function () {
     }
 
     write(row, { column, text, role, selected, position, count }) {
-      if (row.textContent !== text) row.textContent = text;
+      // A blank line of the page is a line break still, so that copying keeps paragraphs.
+      if (role === 'line' && text === '') {
+        if (!row.firstChild || row.firstChild.nodeName !== 'BR') row.replaceChildren(document.createElement('br'));
+      } else if (row.textContent !== text || (row.firstChild && row.firstChild.nodeName === 'BR')) {
+        row.textContent = text;
+      }
       row.style.paddingLeft = `calc(var(--cell) * ${column})`;
       if (role === 'option') {
         row.setAttribute('role', 'option');

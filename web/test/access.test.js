@@ -4,7 +4,8 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const { start, openReader, waitIdle, rows, press, cellCentre, pause, issueMenu, articleMenu, viewer } = require('./page');
+const path = require('path');
+const { start, openReader, waitIdle, rows, press, cellCentre, pause, issueMenu, articleMenu, viewer, EXAMPLES } = require('./page');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -17,42 +18,53 @@ after(async () => {
 
 const open = (viewport) => openReader(browser, `${origin}/index.html`, viewport);
 
-// Each cell's box as the text layer lays its glyph out, against the canvas's cell.
-async function misplacedCells(page, cells) {
-  return page.evaluate((cells) => {
+// Where the text layer lays out the first and last glyph of each row's text, against
+// the canvas's cells of those characters on the screen.
+async function misplacedGlyphs(page) {
+  return page.evaluate(() => {
     const box = document.getElementById('screen').getBoundingClientRect();
     const w = box.width / 80, h = box.height / 25;
-    const rows = document.querySelectorAll('#text .row');
     const wrong = [];
-    for (const [column, row] of cells) {
-      const node = rows[row].firstChild;
-      if (!node || node.length <= column) continue;
-      const range = document.createRange();
-      range.setStart(node, column);
-      range.setEnd(node, column + 1);
-      const r = range.getBoundingClientRect();
-      const left = box.left + column * w, top = box.top + row * h;
-      if (Math.abs(r.left - left) > 1 || Math.abs(r.right - (left + w)) > 1 || r.top < top - 1 || r.bottom > top + h + 1) {
-        wrong.push({ column, row, got: [r.left, r.right, r.top, r.bottom], cell: [left, left + w, top, top + h] });
+    document.querySelectorAll('#text .row').forEach((rowElement, row) => {
+      const node = rowElement.firstChild;
+      if (!node || !node.length) return;
+      const column = quillory.rowText(row).indexOf(node.textContent);
+      if (column < 0) {
+        wrong.push({ row, text: node.textContent, screen: quillory.rowText(row) });
+        return;
       }
-    }
+      for (const k of [0, node.length - 1]) {
+        const range = document.createRange();
+        range.setStart(node, k);
+        range.setEnd(node, k + 1);
+        const r = range.getBoundingClientRect();
+        const left = box.left + (column + k) * w, top = box.top + row * h;
+        if (Math.abs(r.left - left) > 1 || Math.abs(r.right - (left + w)) > 1 || r.top < top - 1 || r.bottom > top + h + 1) {
+          wrong.push({ row, column: column + k, got: [r.left, r.right, r.top, r.bottom], cell: [left, left + w, top, top + h] });
+        }
+      }
+    });
     return wrong;
-  }, cells);
+  });
 }
 
-test('the screen as text: each row over its cells, glyph for glyph, at any scale', async () => {
-  const cells = [];
-  for (const row of [0, 4, 12, 24]) for (const column of [0, 1, 39, 40, 78, 79]) cells.push([column, row]);
+const DRAWING = /[\u2500-\u259F]/;
+
+test('the screen as text: each row\'s words over their cells, glyph for glyph, at any scale, without frames', async () => {
   for (const viewport of [{ width: 800, height: 500 }, { width: 1700, height: 1000 },
                           { width: 1000, height: 600, deviceScaleFactor: 1.5 }, { width: 390, height: 700 }]) {
     const page = await open(viewport);
     await press(page, 'Enter');
     await waitIdle(page, articleMenu, 1);
+    assert.deepEqual(await misplacedGlyphs(page), [], `the article menu at ${JSON.stringify(viewport)}`);
     await press(page, 'Enter');
     await waitIdle(page, viewer);
     const text = await page.$eval('#text', (layer) => [...layer.querySelectorAll('.row')].map((r) => r.textContent));
-    assert.deepEqual(text, (await rows(page)).map((r) => r.replace(/ +$/, '')), JSON.stringify(viewport));
-    assert.deepEqual(await misplacedCells(page, cells), [], JSON.stringify(viewport));
+    const screen = await rows(page);
+    // The page's lines as the article has them, after the line store's two blanks.
+    assert.deepEqual(text.slice(2, 23), screen.slice(2, 23).map((r) => r.slice(4, 78).replace(/ +$/, '')));
+    assert.ok(!text.some((t) => DRAWING.test(t)), text.join('\n'));
+    assert.deepEqual(await misplacedGlyphs(page), [], `the viewer at ${JSON.stringify(viewport)}`);
     // The canvas shows through: the layer's glyphs are drawn in no colour.
     assert.equal(await page.$eval('#text', (e) => getComputedStyle(e).color), 'rgba(0, 0, 0, 0)');
     await page.close();
@@ -75,25 +87,63 @@ async function drag(page, from, to, shift) {
   await pause(50);
 }
 
-test('a Shift-drag selects rows and copies them with their line breaks; the reader hears none of it', async () => {
+const copy = (page) => page.evaluate(() => {
+  let text = null;
+  document.addEventListener('copy', () => { text = String(getSelection()); }, { once: true });
+  document.execCommand('copy');
+  return text;
+});
+
+test('copying a paragraph of the viewer gives the article\'s lines; Ctrl-A selects the screen\'s text alone', async () => {
+  const page = await open();
+  await press(page, 'Enter');
+  await waitIdle(page, articleMenu, 1);
+  await press(page, 'Enter');
+  await waitIdle(page, viewer);
+  // The editor's first paragraph: lines 9 to 13 of the issue, rows 5 to 9 of the screen.
+  const lines = fs.readFileSync(path.join(EXAMPLES, 'QEX-1.TXT'), 'latin1').split('\r\n').slice(8, 13);
+  const screen = await rows(page);
+  assert.equal(screen[4].slice(4, 78).trim(), lines[0].trim());
+  const last = lines[4].length;
+  await drag(page, [8, 5], [5 + last + 1, 9], true);
+  const expected = [lines[0].trimStart(), ...lines.slice(1)].join('\n');
+  assert.equal(await page.evaluate(() => String(getSelection())), expected);
+  assert.equal(await copy(page), expected);
+  assert.deepEqual(await rows(page), screen, 'the reader saw no click');
+
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  const all = await page.evaluate(() => String(getSelection()));
+  const page21 = screen.slice(2, 23).map((r) => r.slice(4, 78).replace(/ +$/, '')).join('\n');
+  assert.equal(all.trim(), page21.trim(), 'in the viewer Ctrl-A is its page');
+  await press(page, 'Escape');
+  await waitIdle(page, articleMenu, 1);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  const menu = await page.evaluate(() => String(getSelection()));
+  assert.ok(menu.includes("From the Editor's Desk") && menu.includes('Select article/review you want to view'), menu);
+  for (const hidden of ['disk magazine reader', 'Hold Shift and drag', 'Turn the phone']) {
+    assert.ok(!menu.includes(hidden), `"${hidden}" is not the screen's`);
+  }
+  assert.ok(!DRAWING.test(menu), menu);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a Shift-drag over a menu selects its entries, not its frame; a plain drag is the reader\'s click', async () => {
   const page = await open();
   await press(page, 'Enter');
   await waitIdle(page, articleMenu, 1);
   const menu = await rows(page);
-  // Over the menu's entries: a selection, and the bar stays where it was.
-  await drag(page, [27, 6], [40, 8], true);
+  await drag(page, [27, 6], [60, 8], true);
   await pause(150);
   assert.deepEqual(await rows(page), menu, 'the reader saw no click');
-  const expected = [menu[5].slice(26), menu[6], menu[7].slice(0, 39)].map((r) => r.replace(/ +$/, '')).join('\n');
+  // From column 27 inside the first entry to past the end of the third.
+  const expected = [menu[5].slice(26), menu[6], menu[7]].map((r) => r.replace(/[│░]/g, '').trim()).join('\n');
   assert.equal(await page.evaluate(() => String(getSelection())), expected);
-  // Copying gives the same text, line breaks and all.
-  const copied = await page.evaluate(() => {
-    let text = null;
-    document.addEventListener('copy', (e) => { text = String(getSelection()); }, { once: true });
-    document.execCommand('copy');
-    return text;
-  });
-  assert.equal(copied, expected);
+  assert.equal(await copy(page), expected);
   const prevented = await page.evaluate(() => !document.dispatchEvent(new KeyboardEvent('keydown',
     { key: 'c', code: 'KeyC', ctrlKey: true, bubbles: true, cancelable: true })));
   assert.equal(prevented, false, 'Ctrl-C with a selection is the browser\'s');
