@@ -44,7 +44,11 @@ void tellTopLine(uint16_t first) {
     host::page::say(host::page::Said::TOPLINE, util::TRIM(line));
 }
 
-void tellMessage(const std::string& text) { host::page::say(host::page::Said::MESSAGE, util::TRIM(text)); }
+// A message covers what was there: the list under it is news again once it goes.
+void tellMessage(const std::string& text) {
+    toldBar = {};
+    host::page::say(host::page::Said::MESSAGE, util::TRIM(text));
+}
 
 void tellCount(const std::string& text) { host::page::say(host::page::Said::COUNT, util::TRIM(text)); }
 

@@ -243,7 +243,10 @@
         text.bar(bar);
       },
       topLine: (line) => announcer.topLine(line),
-      message: (words) => announcer.message(words),
+      message: (words) => {
+        announcer.message(words);
+        text.message();
+      },
       count: (words) => announcer.count(words),
       fetchEntry: (name) => loader.load(name),
     },

@@ -146,6 +146,11 @@ var QuilloryText = (function () {
       Object.assign(this.told, { list, bar: { row, item }, count });
     }
 
+    // A message covers the list, if there is one, until its bar is told again.
+    message() {
+      Object.assign(this.told, { list: null, bar: null, count: 0 });
+    }
+
     // A frame drawn on the canvas: the rows whose text changed are written again.
     draw(frame) {
       const rows = screenDocument(frame, this.glyphs, this.told);

@@ -15,7 +15,7 @@ var QuilloryTouch = (function () {
   const STRIP = [
     ['Back', 'Back', 'Escape', 'Escape', false], ['Open', 'Open', 'Enter', 'Enter', false],
     ['↑', 'Up', 'ArrowUp', 'ArrowUp', true], ['↓', 'Down', 'ArrowDown', 'ArrowDown', true],
-    ['PgUp', 'Page up', 'PageUp', 'PageUp', true], ['PgDn', 'Page down', 'PageDown', 'PageDown', true],
+    ['Page up', 'Page up', 'PageUp', 'PageUp', true], ['Page down', 'Page down', 'PageDown', 'PageDown', true],
     ['Start', 'Start', 'Home', 'Home', false], ['End', 'End', 'End', 'End', false],
     ['Find', 'Find', 'find', null, false], ['Next', 'Next match', 'n', 'KeyN', true],
     ['abc', 'Keyboard', null, null, false],

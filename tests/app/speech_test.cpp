@@ -113,4 +113,17 @@ TEST_F(Speech, AMessageAndASearchsCountAreTold) {
     EXPECT_EQ(said.back(), "bar Quillory #1 \xC4 Second \xC4 two modem 1/1 row 4 in 3,4-78,4");
 }
 
+TEST_F(Speech, AListIsToldAgainWhenAMessageOverItGoes) {
+    machine.key(KEY_HOME, 50);
+    machine.key(0x3D00, 50);  // F3, then Esc: the prompt goes, the menu is as it was
+    machine.key(KEY_ESC, 50);
+    runReader();
+    const std::vector<std::string> said = since(3);
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "bar Quillory #1 1/22 row 6 in 26,6-55,20",
+                        "message Find: Enter to find - Esc to cancel",
+                        "bar Quillory #1 1/22 row 6 in 26,6-55,20",
+                    }));
+}
+
 }  // namespace

@@ -5,7 +5,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { start, openReader, waitIdle, rows, press, cellCentre, pause, issueMenu, articleMenu, viewer, EXAMPLES } = require('./page');
+const { start, openReader, waitIdle, rows, press, cellCentre, pause, touch, issueMenu, articleMenu, viewer, EXAMPLES } = require('./page');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -219,74 +219,110 @@ test("the browser's find finds the screen's words; Tab and the browser's keys ar
   await page.close();
 });
 
-// Every name and role in the accessibility tree, flattened.
+// Every node of the accessibility tree, flattened: role, name, selected.
 async function accessible(page) {
   const tree = await page.accessibility.snapshot({ interestingOnly: false });
   const found = [];
   (function walk(node) {
     if (!node) return;
-    found.push({ role: node.role, name: node.name || '' });
+    found.push({ role: node.role, name: node.name || '', selected: !!node.selected });
     for (const child of node.children || []) walk(child);
   })(tree);
   return found;
 }
 
-test('the accessibility tree names the canvas and holds the bar\'s entry and the viewer\'s lines', async () => {
+test('the accessibility tree: a listbox with the entry under the bar selected, the viewer\'s lines without frames', async () => {
   const page = await open();
-  await press(page, 'Enter');
-  await waitIdle(page, articleMenu, 1);
+  await press(page, 'Home');
+  await waitIdle(page, issueMenu);
   await press(page, 'ArrowDown');
-  await waitIdle(page, (q) => q.attribute(20, 3) !== 0x4F);
+  await waitIdle(page, (q) => q.attribute(27, 6) === 0x4F);
   let tree = await accessible(page);
   assert.ok(tree.some((n) => n.role === 'application' && n.name === 'Quillory reader'), 'the canvas has a role and a name');
-  const bar = await page.evaluate(() => quillory.rowText(3).slice(26, 54).trim());
-  assert.ok(tree.some((n) => n.name.includes(bar)), `the bar's entry "${bar}"`);
+  assert.ok(tree.some((n) => n.role === 'listbox' && n.name.startsWith('Quillory Selection Menu')), 'the menu is a listbox');
+  const options = tree.filter((n) => n.role === 'option');
+  assert.deepEqual(options.slice(0, 3).map((n) => n.name), ['Quillory #1', 'Quillory #2', 'Quillory #3']);
+  assert.deepEqual(options.filter((n) => n.selected).map((n) => n.name), ['Quillory #2']);
+
+  for (const key of ['ArrowUp', 'Enter']) await press(page, key);
+  await waitIdle(page, articleMenu, 1);
+  tree = await accessible(page);
+  assert.deepEqual(tree.filter((n) => n.role === 'option' && n.selected).map((n) => n.name), ["From the Editor's Desk"]);
   await press(page, 'Enter');
   await waitIdle(page, viewer);
   tree = await accessible(page);
+  assert.ok(!tree.some((n) => n.role === 'listbox'), 'no list in the viewer');
+  const names = tree.map((n) => n.name).join('\n');
   for (const row of (await rows(page)).slice(2, 23)) {
-    const line = row.slice(2, 78).trim();
-    if (line) assert.ok(tree.some((n) => n.name.includes(line)), `the line "${line}"`);
+    const line = row.slice(4, 78).trim();
+    if (line) assert.ok(names.includes(line), `the line "${line}"`);
   }
+  assert.ok(!DRAWING.test(tree.filter((n) => n.role === 'StaticText').map((n) => n.name).join('')), 'no frame glyphs');
   await page.close();
 });
 
-test('the live region says the bar\'s entry, a popup\'s message, the first line after a scroll and a search\'s count', async () => {
-  const page = await open();
+test('the live region says whole entries once: a tap, the mouse along the bar, Down, a scroll, a search', async () => {
+  const page = await openReader(browser, `${origin}/index.html`, { width: 800, height: 500, hasTouch: true });
   const said = () => page.evaluate(() => quillory.said.slice());
-  const last = async () => (await said()).pop();
+  const saidSince = async (n) => (await said()).slice(n);
   assert.equal(await page.$eval('#announce', (e) => e.getAttribute('aria-live')), 'polite');
   await press(page, 'Home');
   await waitIdle(page, issueMenu);
-  assert.equal(await last(), 'Quillory #1');
+  assert.equal((await said()).pop(), 'Quillory Selection Menu. Select the magazine you want to view. Quillory #1, 1 of 22');
+
+  // A tap on Quillory #3.
+  let n = (await said()).length;
+  await touch(page, ...(await cellCentre(page, 40, 8)), 90);
+  await waitIdle(page, (q) => q.attribute(27, 7) === 0x4F);
+  await pause(200);
+  assert.deepEqual(await saidSince(n), ['Quillory #3, 3 of 22']);
+  // The mouse moved along the bar: the bar stays, nothing is said.
+  n = (await said()).length;
+  const [x0, y] = await cellCentre(page, 28, 8);
+  const [x1] = await cellCentre(page, 52, 8);
+  await page.mouse.move(x0, y);
+  await page.mouse.move(x1, y, { steps: 12 });
+  // Down with the pointer resting on the next entry.
+  await page.mouse.move(x1, y + (await cellCentre(page, 1, 2))[1] - (await cellCentre(page, 1, 1))[1]);
+  await pause(100);
   await press(page, 'ArrowDown');
-  await waitIdle(page, (q) => q.said[q.said.length - 1] === 'Quillory #2');
-  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await press(page, key);
+  await waitIdle(page, (q) => q.attribute(27, 8) === 0x4F);
+  await pause(200);
+  assert.deepEqual(await saidSince(n), ['Quillory #4, 4 of 22']);
+
+  // A missing issue's message.
+  await press(page, 'Enter');
   await waitIdle(page, (q) => q.screenText().includes('was not found'));
-  assert.match(await last(), /^Quillory #4, file name QEX-4\.TXT was not found in the default directory\. .* Press any key\/mouse button to continue$/);
-  assert.equal(await page.$eval('#announce', (e) => e.textContent), await last());
-  await press(page, 'Space');
+  assert.match((await said()).pop(), /^Quillory #4, file name QEX-4\.TXT was not found in the default directory\. .* Press any key\/mouse button to continue$/);
+  await press(page, 'Home');
   await waitIdle(page, issueMenu);
 
-  // Issue 1's first article, then a line down.
-  for (const key of ['Home', 'Enter']) await press(page, key);
+  // The viewer: its name and first line, then each new top line.
+  await press(page, 'Enter');
   await waitIdle(page, articleMenu, 1);
   await press(page, 'Enter');
   await waitIdle(page, viewer);
+  assert.equal((await said()).pop(), "Quillory #1, From the Editor's Desk. ~ From the Editor's Desk");
+  n = (await said()).length;
   await press(page, 'ArrowDown');
-  const first = (await rows(page))[2].slice(2, 78).trim() || 'blank line';
-  await waitIdle(page, (q, first) => q.said[q.said.length - 1] === first, first);
+  await press(page, 'ArrowDown');
+  await waitIdle(page, (q) => /^Every magazine/.test(q.said[q.said.length - 1]));
+  assert.deepEqual(await saidSince(n), ['Blank line', 'Every magazine has to start somewhere, and this one started on a']);
 
-  // A search of every issue from the issue menu: its prompt, then the count.
+  // A search of every issue from the issue menu: its prompt, then the list and its count.
   for (const key of ['Escape', 'Escape']) await press(page, key);
   await waitIdle(page, issueMenu);
   await press(page, 'F3');
-  await waitIdle(page, (q) => q.said.some((s) => /find/i.test(s)));
+  await waitIdle(page, (q) => q.said[q.said.length - 1] === 'Find: Enter to find - Esc to cancel');
   for (const ch of 'modem') await press(page, ch);
+  n = (await said()).length;
   await press(page, 'Enter');
   await waitIdle(page, (q) => q.rowText(0).includes('Lines that hold'));
   const count = await page.evaluate(() => quillory.screenText().match(/\d+ lines? found/)[0]);
-  assert.ok((await said()).includes(count), `"${count}" said`);
+  const found = await saidSince(n);
+  assert.equal(found.length, 1, JSON.stringify(found));
+  assert.match(found[0], new RegExp(`^Lines that hold "modem"\\. Select the line you want to view\\. ${count}\\. Quillory #\\d+ ─ .*modem.*, 1 of \\d+$`, 'i'));
+  assert.ok(!/░|│/.test(found[0]), found[0]);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -298,20 +334,82 @@ async function audit(page, where) {
   assert.deepEqual(bad.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`), [], where);
 }
 
-test('axe-core finds nothing serious or critical on any screen', async () => {
+test('axe-core finds nothing serious or critical on any screen, with a mouse or a finger', async () => {
+  for (const viewport of [{ width: 800, height: 500 }, { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]) {
+    const page = await open(viewport);
+    const at = (where) => `${where} at ${viewport.width}x${viewport.height}`;
+    await audit(page, at('the opening screen'));
+    await press(page, 'Home');
+    await waitIdle(page, issueMenu);
+    await audit(page, at('the issue menu'));
+    await press(page, 'Enter');
+    await waitIdle(page, articleMenu, 1);
+    await audit(page, at('the article menu'));
+    await press(page, 'Enter');
+    await waitIdle(page, viewer);
+    await audit(page, at('the viewer'));
+    for (const key of ['Escape', 'Escape', 'End', 'Enter']) await press(page, key);
+    await waitIdle(page, (q) => q.screenText().includes('was not found'));
+    await audit(page, at('a popup'));
+    await press(page, 'Home');
+    await waitIdle(page, issueMenu);
+    await press(page, 'F3');
+    for (const ch of 'modem') await press(page, ch);
+    await press(page, 'Enter');
+    await waitIdle(page, (q) => q.rowText(0).includes('Lines that hold'));
+    await audit(page, at('the lines found'));
+    await page.close();
+  }
+});
+
+// The canvas's pixels of the cursor's cell.
+const cursorCell = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const { column, row } = quillory.cursor();
+  const w = canvas.width / 80, h = canvas.height / 25;
+  const data = canvas.getContext('2d').getImageData(Math.floor(column * w), Math.floor(row * h), Math.ceil(w), Math.ceil(h)).data;
+  let sum = 0;
+  for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) % 1000000007;
+  return sum;
+});
+
+// The cursor's cell looked at every 50 ms for `ms`: how many times it changed.
+async function cursorChanges(page, ms) {
+  let last = await cursorCell(page), changes = 0;
+  for (let t = 0; t < ms; t += 50) {
+    await pause(50);
+    const now = await cursorCell(page);
+    if (now !== last) changes++;
+    last = now;
+  }
+  return changes;
+}
+
+test('the cursor rests after 10 s without input and blinks again at the next key; never with less motion', async () => {
   const page = await open();
-  await audit(page, 'the opening screen');
-  await press(page, 'Home');
-  await waitIdle(page, issueMenu);
-  await audit(page, 'the issue menu');
   await press(page, 'Enter');
   await waitIdle(page, articleMenu, 1);
-  await audit(page, 'the article menu');
   await press(page, 'Enter');
   await waitIdle(page, viewer);
-  await audit(page, 'the viewer');
-  for (const key of ['Escape', 'Escape', 'End', 'Enter']) await press(page, key);
-  await waitIdle(page, (q) => q.screenText().includes('was not found'));
-  await audit(page, 'a popup');
+  assert.ok(await page.evaluate(() => quillory.cursor().shown), 'the viewer shows a cursor');
+  assert.ok(await cursorChanges(page, 1000) >= 2, 'it blinks');
+  await pause(10000);
+  assert.equal(await cursorChanges(page, 1000), 0, 'at rest');
+  const lit = await cursorCell(page);
+  await press(page, 'ArrowDown');
+  assert.ok(await cursorChanges(page, 1000) >= 2, 'a key wakes it');
   await page.close();
+
+  const still = await browser.newPage();
+  await still.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await still.setViewport({ width: 800, height: 500 });
+  await still.goto(`${origin}/index.html`);
+  await waitIdle(still, (q) => q.rowText(24).includes('Press any key when ready'));
+  await press(still, 'Enter');
+  await waitIdle(still, articleMenu, 1);
+  await press(still, 'Enter');
+  await waitIdle(still, viewer);
+  assert.equal(await cursorChanges(still, 1500), 0, 'no blinking with less motion');
+  assert.equal(await cursorCell(still), lit, 'the cursor shows, lit');
+  await still.close();
 });

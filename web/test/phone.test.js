@@ -158,7 +158,7 @@ test('the strip keys move the viewer as the keyboard does', async () => {
   const at = (q, row) => q.rowText(2) === row;
   // [how, the key, where the page's top is then]
   const steps = [['strip', 'End', last], ['strip', 'Start', start], ['keyboard', 'End', last],
-                 ['keyboard', 'Home', start], ['strip', 'PgDn', null], ['strip', 'PgUp', start]];
+                 ['keyboard', 'Home', start], ['strip', 'Page down', null], ['strip', 'Page up', start]];
   for (const [how, key, row] of steps) {
     const before = await top();
     if (how === 'strip') await tapKey(page, key);
