@@ -39,7 +39,7 @@
     attribute: (column, row) => screen.attribute(column, row),
     screenText: () => Array.from({ length: 25 }, (_, r) => screen.rowText(r, glyphs)).join('\n'),
     cellsPainted: () => screen.cellsPainted,
-    glyphEdges: () => screen.glyphEdges(),
+    frame: () => screen.last,  // the frame as painted
     said: announcer.said,      // what the live region has said, oldest first
     cursor: () => screen.cursor(),
     waiting: false,            // the reader is stopped until the next event

@@ -119,8 +119,8 @@ var QuilloryScreen = (function () {
   }
 
   // How a canvas of `width` by `height` pixels is painted: straight onto its own pixels
-  // at a whole scale or at two and more; otherwise onto a grid at the next whole scale,
-  // `sharp`, which is then drawn down to the canvas.
+  // at a whole scale or at two and more; otherwise at one pixel a screen pixel, enlarged
+  // pixel for pixel by the next whole scale, `sharp`, and drawn down to the canvas.
   function gridFor(width, height) {
     const scale = Math.min(width / WIDTH, height / HEIGHT);
     const whole = width % WIDTH === 0 && height % HEIGHT === 0 && width / WIDTH === height / HEIGHT;
@@ -128,9 +128,7 @@ var QuilloryScreen = (function () {
     if (whole || scale >= 2) {
       return { xs: edges(WIDTH, width / WIDTH), ys: edges(HEIGHT, height / HEIGHT), width, height, sharp: false };
     }
-    const k = Math.max(1, Math.ceil(scale - 1e-9));
-    if (k === 1) return { ...NATURAL, sharp: true };
-    return { xs: edges(WIDTH, k), ys: edges(HEIGHT, k), width: WIDTH * k, height: HEIGHT * k, sharp: true };
+    return { ...NATURAL, sharp: Math.max(1, Math.ceil(scale - 1e-9)) };
   }
 
   // Columns `from` to `to` of a frame's row as text: each cell's character as its glyph.
@@ -161,7 +159,8 @@ var QuilloryScreen = (function () {
       this.cellsPainted = 0;
       this.layout = null;
       this.grid = null;        // made by the first fit (or draw), at the size it needs
-      this.sharp = null;       // the canvas a sharp grid is painted on, or null
+      this.painted = null;     // a sharp grid's canvas at one pixel a screen pixel
+      this.enlarged = null;    // and that enlarged by a whole number, before the smooth step
       if (typeof ResizeObserver === 'function') {
         const watch = new ResizeObserver((entries) => {
           const size = entries[0].devicePixelContentBoxSize;
@@ -183,16 +182,14 @@ var QuilloryScreen = (function () {
       this.grid = grid;
       this.canvas.width = width;
       this.canvas.height = height;
-      this.sharp = null;
-      let target = this.context;
+      this.painted = this.enlarged = null;
+      const make = (w, h) => Object.assign(this.canvas.ownerDocument.createElement('canvas'), { width: w, height: h });
       if (grid.sharp) {
-        this.sharp = this.canvas.ownerDocument.createElement('canvas');
-        this.sharp.width = grid.width;
-        this.sharp.height = grid.height;
-        target = this.sharp.getContext('2d', { alpha: false });
+        this.painted = make(grid.width, grid.height);
+        if (grid.sharp > 1) this.enlarged = make(grid.width * grid.sharp, grid.height * grid.sharp);
       }
-      this.target = target;
-      this.image = target.createImageData(grid.width, grid.height);
+      this.target = this.painted ? this.painted.getContext('2d', { alpha: false }) : this.context;
+      this.image = this.target.createImageData(grid.width, grid.height);
       this.pixels = new Uint32Array(this.image.data.buffer);
       this.last = null;
       this.cursorOn = false;
@@ -273,11 +270,19 @@ var QuilloryScreen = (function () {
       };
       if (changed.length >= CELLS / 2) rect(0, 0, COLUMNS - 1, ROWS - 1);
       else for (let row = 0; row < ROWS; row++) if (high[row] >= 0) rect(low[row], row, high[row], row);
-      // One smooth step down to the canvas, whole: a part's edges would blend alone.
-      if (this.sharp && changed.length > 0) {
+      // Enlarged pixel for pixel, then one smooth step down to the canvas, whole: a
+      // part's edges would blend alone.
+      if (this.painted && changed.length > 0) {
+        let source = this.painted;
+        if (this.enlarged) {
+          const big = this.enlarged.getContext('2d', { alpha: false });
+          big.imageSmoothingEnabled = false;
+          big.drawImage(source, 0, 0, this.enlarged.width, this.enlarged.height);
+          source = this.enlarged;
+        }
         this.context.imageSmoothingEnabled = true;
         this.context.imageSmoothingQuality = 'low';
-        this.context.drawImage(this.sharp, 0, 0, this.canvas.width, this.canvas.height);
+        this.context.drawImage(source, 0, 0, this.canvas.width, this.canvas.height);
       }
     }
 
@@ -349,28 +354,6 @@ var QuilloryScreen = (function () {
       }
       this.notice = null;
       this.draw(frame);
-    }
-
-    // How many glyph-pixel edges lie between two colours on the screen as shown, across
-    // and down: where sharp scaling may blend.
-    glyphEdges() {
-      const f = this.last;
-      if (!f) return 0;
-      const pixels = new Uint32Array(WIDTH * HEIGHT);
-      const cursor = (i) => this.cursorOn && i === f[CURSOR_ROW] * COLUMNS + f[CURSOR_COLUMN];
-      for (let i = 0; i < CELLS; i++) {
-        paintCell(pixels, this.font, i, f[2 * i], f[2 * i + 1], f[BLINK] !== 0, NATURAL,
-                  cursor(i) ? [f[CURSOR_TOP], f[CURSOR_BOTTOM]] : null);
-      }
-      let edges = 0;
-      for (let y = 0; y < HEIGHT; y++) {
-        for (let x = 0; x < WIDTH; x++) {
-          const p = pixels[y * WIDTH + x];
-          if (x + 1 < WIDTH && pixels[y * WIDTH + x + 1] !== p) edges++;
-          if (y + 1 < HEIGHT && pixels[(y + 1) * WIDTH + x] !== p) edges++;
-        }
-      }
-      return edges;
     }
 
     // The screen as shown: each row's characters as their glyphs.

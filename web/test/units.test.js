@@ -204,8 +204,8 @@ test('the screen fills the window at any ratio; whole device pixels from two up,
     assert.deepEqual(layout.pixels, [width * ratio, height * ratio].map(Math.round), `${label} one canvas pixel a device pixel`);
     const grid = Screen.gridFor(...layout.pixels);
     assert.equal(!!grid.sharp, sharp, `${label} sharp`);
-    // A sharp grid is the next whole scale up, drawn down in one step.
-    if (sharp) assert.equal(grid.width, 640 * Math.ceil(scale), label);
+    // A sharp grid is painted one to one, enlarged by the next whole scale, drawn down.
+    if (sharp) assert.deepEqual([grid.width, grid.sharp], [640, Math.ceil(scale)], label);
     else assert.equal(grid.width, layout.pixels[0], label);
   }
   // Whole scales only, where asked for: the largest that fits, or shrunk below one.

@@ -72,6 +72,24 @@ function decodePng(png) {
 // What the page shows at this viewport, measured.
 async function measure(page, ratio) {
   const m = await page.evaluate(() => {
+    // The glyph-pixel edges between two colours on the screen, across and down: where
+    // sharp scaling may blend.
+    const glyphEdges = () => {
+      const S = QuilloryScreen, f = quillory.frame(), font = S.decodeFont(QUILLORY_FONT);
+      const pixels = new Uint32Array(S.WIDTH * S.HEIGHT);
+      for (let i = 0; i < 2000; i++) paintCell(i);
+      function paintCell(i) { S.paintCell(pixels, font, i, f[2 * i], f[2 * i + 1], f[4006] !== 0); }
+      let edges = 0;
+      for (let y = 0; y < S.HEIGHT; y++) {
+        for (let x = 0; x < S.WIDTH; x++) {
+          const p = pixels[y * S.WIDTH + x];
+          if (x + 1 < S.WIDTH && pixels[y * S.WIDTH + x + 1] !== p) edges++;
+          if (y + 1 < S.HEIGHT && pixels[(y + 1) * S.WIDTH + x] !== p) edges++;
+        }
+      }
+      // The cursor's lines, lit or not, each a pixel wider edge at most.
+      return edges + 2 * 8 * 2;
+    };
     const box = document.getElementById('screen').getBoundingClientRect();
     const strip = document.getElementById('keys');
     const hint = document.getElementById('hint');
@@ -84,7 +102,7 @@ async function measure(page, ratio) {
     return {
       box: { left: box.left, top: box.top, width: box.width, height: box.height },
       room: [document.documentElement.clientWidth, document.documentElement.clientHeight - below],
-      pixels: [canvas.width, canvas.height], keys, scale: quillory.layout.scale, edges: quillory.glyphEdges(),
+      pixels: [canvas.width, canvas.height], keys, scale: quillory.layout.scale, edges: glyphEdges(),
     };
   });
   const [width, height, shot] = decodePng(await page.screenshot({ type: 'png' }));
