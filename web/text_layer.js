@@ -51,7 +51,7 @@ var QuilloryText = (function () {
                     position: bar ? bar.item - (bar.row - (r + 1)) : 0, count });
       } else {
         const [column, plain] = words(text.replace(DRAWING, ' '));
-        rows.push({ column, text: plain.replace(/\s{3,}/g, '  '), role: null });
+        rows.push({ column, text: plain, role: null });
       }
     }
     return rows;

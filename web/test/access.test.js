@@ -28,7 +28,10 @@ async function misplacedGlyphs(page) {
     document.querySelectorAll('#text .row').forEach((rowElement, row) => {
       const node = rowElement.firstChild;
       if (!node || !node.length) return;
-      const column = quillory.rowText(row).indexOf(node.textContent);
+      // The words on the screen, as they are or with the drawing around them blanked.
+      const shown = quillory.rowText(row);
+      let column = shown.indexOf(node.textContent);
+      if (column < 0) column = shown.replace(/[\u2500-\u259F\u2191\u2193]/g, ' ').indexOf(node.textContent);
       if (column < 0) {
         wrong.push({ row, text: node.textContent, screen: quillory.rowText(row) });
         return;
@@ -54,6 +57,7 @@ test('the screen as text: each row\'s words over their cells, glyph for glyph, a
   for (const viewport of [{ width: 800, height: 500 }, { width: 1700, height: 1000 },
                           { width: 1000, height: 600, deviceScaleFactor: 1.5 }, { width: 390, height: 700 }]) {
     const page = await open(viewport);
+    assert.deepEqual(await misplacedGlyphs(page), [], `the opening screen at ${JSON.stringify(viewport)}`);
     await press(page, 'Enter');
     await waitIdle(page, articleMenu, 1);
     assert.deepEqual(await misplacedGlyphs(page), [], `the article menu at ${JSON.stringify(viewport)}`);
