@@ -67,10 +67,12 @@ struct Surroundings {
     char character = 0;
     std::string issue;
     uint16_t startLine = 0, totalLines = 0;
+    host::page::Screen named;  // the screen a screen reader was told of
 };
 
 Surroundings leave() {
     Surroundings s;
+    s.named = namedScreen();
     screen::PARTSAVE(1, 1, 80, 25, SCREENUNDER.data());
     screen::GETCURSORSTATE(s.cursorPosition, s.cursorShape);
     s.mouseShown = input::MOUSECURSORON;
@@ -118,6 +120,7 @@ void comeBack(const Surroundings& s) {
     STARTLINE = s.startLine;
     TOTALLINES = s.totalLines;
     NOTENOUGHMEMORY = false;
+    tellScreenAgain(s.named);
 }
 
 // ---- Reading the issues ---------------------------------------------------------------

@@ -11,20 +11,29 @@
 namespace app {
 namespace {
 
+host::page::Screen toldScreen;
 host::page::Bar toldBar;
 uint16_t toldTopLine = 0;
 
 }  // namespace
 
 void tellScreenName(const std::string& name, bool page) {
-    toldBar = {};
-    toldTopLine = 0;
     host::page::Screen screen{util::TRIM(name), {}};
     if (page) {
-        const auto bottom = static_cast<uint8_t>(PAGETOP + PAGEROWS - 1);
         // The article's own text starts after the blanks the line store puts before it.
-        screen.page = {static_cast<uint8_t>(PAGELEFT + LEADINGBLANKS), PAGETOP, static_cast<uint8_t>(PAGELEFT + PAGEWIDTH - 1), bottom};
+        const auto left = static_cast<uint8_t>(PAGELEFT + LEADINGBLANKS);
+        const auto right = static_cast<uint8_t>(PAGELEFT + PAGEWIDTH - 1);
+        screen.page = {left, PAGETOP, right, static_cast<uint8_t>(PAGETOP + PAGEROWS - 1)};
     }
+    tellScreenAgain(screen);
+}
+
+host::page::Screen namedScreen() { return toldScreen; }
+
+void tellScreenAgain(const host::page::Screen& screen) {
+    toldScreen = screen;
+    toldBar = {};
+    toldTopLine = 0;
     host::page::tellScreen(screen);
 }
 
@@ -53,6 +62,7 @@ void tellMessage(const std::string& text) {
 void tellCount(const std::string& text) { host::page::say(host::page::Said::COUNT, util::TRIM(text)); }
 
 void resetSpeech() {
+    toldScreen = {};
     toldBar = {};
     toldTopLine = 0;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/page.h"
+
 namespace app {
 
 // A screen has come; `page` says the viewer's lines are its text.
@@ -16,6 +18,10 @@ void tellBarEntry(uint16_t item, uint16_t count, const std::string& entry);
 void tellTopLine(uint16_t first);
 void tellMessage(const std::string& text);
 void tellCount(const std::string& text);
+
+// The screen named last, and that screen named again when one that covered it goes.
+host::page::Screen namedScreen();
+void tellScreenAgain(const host::page::Screen& screen);
 
 void resetSpeech();
 

@@ -113,7 +113,7 @@ TEST_F(Speech, AMessageAndASearchsCountAreTold) {
     EXPECT_EQ(said.back(), "bar Quillory #1 \xC4 Second \xC4 two modem 1/1 row 4 in 3,4-78,4");
 }
 
-TEST_F(Speech, AListIsToldAgainWhenAMessageOverItGoes) {
+TEST_F(Speech, AListIsToldAgainWhenAPromptOverItGoes) {
     machine.key(KEY_HOME, 50);
     machine.key(0x3D00, 50);  // F3, then Esc: the prompt goes, the menu is as it was
     machine.key(KEY_ESC, 50);
@@ -122,6 +122,7 @@ TEST_F(Speech, AListIsToldAgainWhenAMessageOverItGoes) {
     EXPECT_EQ(said, (std::vector<std::string>{
                         "bar Quillory #1 1/22 row 6 in 26,6-55,20",
                         "message Find: Enter to find - Esc to cancel",
+                        "screen Quillory Selection Menu. Select the magazine you want to view",
                         "bar Quillory #1 1/22 row 6 in 26,6-55,20",
                     }));
 }
