@@ -13,6 +13,7 @@
 #include "app/flow.h"
 #include "app/issues.h"
 #include "app/menus.h"
+#include "app/speech.h"
 #include "app/state.h"
 #include "app/viewer.h"
 #include "input/keyboard.h"
@@ -66,10 +67,12 @@ struct Surroundings {
     char character = 0;
     std::string issue;
     uint16_t startLine = 0, totalLines = 0;
+    host::page::Screen named;  // the screen a screen reader was told of
 };
 
 Surroundings leave() {
     Surroundings s;
+    s.named = namedScreen();
     screen::PARTSAVE(1, 1, 80, 25, SCREENUNDER.data());
     screen::GETCURSORSTATE(s.cursorPosition, s.cursorShape);
     s.mouseShown = input::MOUSECURSORON;
@@ -117,6 +120,7 @@ void comeBack(const Surroundings& s) {
     STARTLINE = s.startLine;
     TOTALLINES = s.totalLines;
     NOTENOUGHMEMORY = false;
+    tellScreenAgain(s.named);
 }
 
 // ---- Reading the issues ---------------------------------------------------------------
@@ -191,6 +195,8 @@ void drawListScreen(const std::string& word, const SCANRESULT& result) {
     screen::WRITEAT(1, 1, screen::WHITE, screen::RED, util::CENTER("Lines that hold \"" + word + "\"", 80));
     screen::WRITECENTER(COUNTROW, screen::YELLOW, screen::BLACK, countLine(result));
     screen::WRITEAT(1, 25, screen::BLACK, screen::YELLOW, util::CENTER("Select the line you want to view", 80));
+    tellScreenName("Lines that hold \"" + word + "\". Select the line you want to view");
+    tellCount(countLine(result));
 }
 
 pick::PICKCOLORARRAY listColours() {
@@ -199,12 +205,16 @@ pick::PICKCOLORARRAY listColours() {
     return colours;
 }
 
+void tellFoundEntry(uint16_t item) {
+    if (item >= 1 && item <= FOUNDCOUNT) tellBarEntry(item, FOUNDCOUNT, (*FOUND)[item].entry.str());
+}
+
 // True when a line was picked; `choice` is the entry under the bar either way.
 bool pickLine(uint16_t& choice) {
     pick::PICKSRCH = pick::STRINGPICKSRCH;
     pick::SETVERTICALPICK();
     pick::ENABLEPICKMOUSE();
-    pick::PICKUSERPTR = nullptr;
+    pick::PICKUSERPTR = tellFoundEntry;
     const bool shown = pick::PICKWINDOW(foundItem, FOUNDCOUNT, 2, LISTTOP, 79, LISTBOTTOM, true, listColours(), "",
                                         choice);
     pick::PICKKEYPTR = UNDERKEYS;

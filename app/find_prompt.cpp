@@ -2,6 +2,7 @@
 // while it waits and puts the cursor back exactly as it was when it closes.
 #include "app/find_prompt.h"
 
+#include "app/speech.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "screen/popups.h"
@@ -69,6 +70,7 @@ bool ASKFINDWORD(std::string& word) {
     const bool opened = OPENFINDPOPUP(true, 15, 9, 65, 15);
     screen::WRITEAT(LABELCOLUMN, PROMPTROW, screen::WHITE, screen::RED, "Find:");
     screen::WRITECENTER(13, screen::YELLOW, screen::BLACK, HINT);
+    tellMessage("Find: " + util::TRIM(HINT));
     std::string typed;
     drawField(typed);
     screen::ONCURSOR();
@@ -84,6 +86,7 @@ void SHOWFINDMESSAGE(std::string_view text) {
     const bool opened = OPENFINDPOPUP(true, 10, 10, 70, 16);
     screen::WRITECENTER(12, screen::WHITE, screen::RED, text);
     screen::WRITECENTER(14, screen::YELLOW, screen::BLACK, " Press any key/mouse button to continue ");
+    tellMessage(std::string(text) + ". Press any key/mouse button to continue");
     while (!input::KEYPRESSED() && !input::MOUSEPRESSED()) {
     }
     // Only a look that cannot wait: after a click whose release came in the same read,

@@ -17,6 +17,7 @@
 #include "app/find_prompt.h"
 #include "app/issue_format.h"
 #include "app/menus.h"
+#include "app/speech.h"
 #include "app/state.h"
 #include "app/viewer_layout.h"
 #include "input/keyboard.h"
@@ -64,6 +65,7 @@ std::string_view issueText(uint16_t line) {
 }
 
 void showNote(std::string_view text) {
+    tellMessage(std::string(text));
     if (!NOTESHOWN) {
         screen::PARTSAVE(1, NOTEROW, 80, NOTEROW, NOTEUNDER.data());
     } else {

@@ -8,6 +8,7 @@
 #include "app/menus.h"
 #include "app/opening.h"
 #include "app/places.h"
+#include "app/speech.h"
 #include "app/state.h"
 #include "app/viewer.h"
 #include "host/files.h"
@@ -44,13 +45,16 @@ struct MessageLine {
 template <size_t N>
 void showMessage(int left, int top, int right, int bottom, const MessageLine (&lines)[N]) {
     const bool opened = screen::GROWMKWIN(left, top, right, bottom, screen::WHITE, screen::RED, 2);
+    std::string said;
     for (const MessageLine& line : lines) {
+        said.append(util::TRIM(line.text)).append(" ");
         if (line.prompt) {
             screen::WRITECENTER(line.row, screen::YELLOW, screen::BLACK, line.text);
         } else {
             screen::WRITECENTER(line.row, screen::WHITE, screen::RED, line.text);
         }
     }
+    tellMessage(said);
     continueWaitWithPause();
     if (opened) screen::RMWIN();
 }

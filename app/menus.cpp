@@ -4,6 +4,7 @@
 
 #include "app/archive_search.h"
 #include "app/places.h"
+#include "app/speech.h"
 #include "app/state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -39,6 +40,7 @@ void prepareList(pick::USERPROC hook) {
 void headerAndFooter(const std::string& header, const std::string& footer) {
     screen::WRITEAT(1, 1, screen::WHITE, screen::RED, util::CENTER(header, 80));
     screen::WRITEAT(1, 25, screen::BLACK, screen::YELLOW, util::CENTER(footer, 80));
+    tellScreenName(header + ". " + footer);
 }
 
 // On a monochrome display the menu colours become normal, bright and reverse, so the
@@ -63,13 +65,15 @@ std::string TITLEPICKLIST(uint16_t item) {
     return (*TITLEARRAY)[item].str();
 }
 
-void DUMMYPROMPT(uint16_t) {}
+// The issue menu draws nothing under its list; the page hears of the bar.
+void DUMMYPROMPT(uint16_t item) { tellBarEntry(item, ISSUES, (*QEXARRAY)[item].str()); }
 
 void TITLEPROMPT(uint16_t item) {
     // The row is refilled first so that a shorter description leaves nothing of a
     // longer one behind.
     screen::FILLSCREEN(1, DESCRIPTIONROW, 80, DESCRIPTIONROW, screen::BLACK, screen::CYAN, PATTERN);
     if (item < 1 || item > TOTALPICKS) return;
+    tellBarEntry(item, TOTALPICKS, (*TITLEARRAY)[item].str());
     const bool review = (*TITLEARRAYPROMPT)[item] == '^';
     screen::WRITECENTER(DESCRIPTIONROW, screen::YELLOW, screen::BLACK,
                         review ? REVIEWDESCRIPTION : ARTICLEDESCRIPTION);

@@ -18,8 +18,8 @@ extern const char* const REVIEWDESCRIPTION;   // under a "^" title
 std::string QEXPICKLIST(uint16_t item);
 std::string TITLEPICKLIST(uint16_t item);
 
-// Per-move hooks: nothing for the issue menu, the entry's description on row 23 for
-// the article menu.
+// Per-move hooks: the entry under the bar told to the page beside the screen, and for
+// the article menu the entry's description on row 23.
 void DUMMYPROMPT(uint16_t item);
 void TITLEPROMPT(uint16_t item);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/flow.h"
+#include "app/speech.h"
 #include "screen/text.h"
 #include "util/strings.h"
 
@@ -133,6 +134,8 @@ void OPENINGSCREEN() {
     drawPicture();
     drawCredits();
     screen::WRITECENTER(25, screen::BLACK, screen::YELLOW, READYPROMPT);
+    tellScreenName("Quillory");
+    tellMessage(READYPROMPT);
     continueWait();
 }
 

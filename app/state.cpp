@@ -5,6 +5,7 @@
 #include "app/issues.h"
 #include "app/issue_format.h"
 #include "app/places.h"
+#include "app/speech.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ void resetState() {
     resetViewerFind();
     resetArchiveSearch();
     resetPlaces();
+    resetSpeech();
     QEXARRAY = nullptr;
     TITLEARRAY = nullptr;
     TITLEARRAYINDEX = nullptr;

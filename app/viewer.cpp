@@ -17,6 +17,7 @@
 #include "app/find_viewer.h"
 #include "app/issue_format.h"
 #include "app/places.h"
+#include "app/speech.h"
 #include "app/state.h"
 #include "app/viewer_layout.h"
 #include "input/keyboard.h"
@@ -145,6 +146,14 @@ void drawPage(uint16_t first) {
     }
     VIEWERPAGEDRAWN(first);
     tellViewer(first);
+    tellTopLine(first);
+}
+
+// The issue, and the article when one was chosen from the menu.
+std::string viewerName() {
+    std::string name = "Quillory #" + FILETOREAD;
+    if (TOTALPICKS > 0 && CHOICE >= 1 && CHOICE <= TOTALPICKS) name += ", " + util::TRIM((*TITLEARRAY)[CHOICE].str());
+    return name;
 }
 
 void drawFrame() {
@@ -206,6 +215,7 @@ void DISPLAYPICK() {
     drawFrame();
     PAGESHIFT = 0;
     LASTSHIFT = lastShift();
+    tellScreenName(viewerName(), true);
     VIEWERFINDSTART();
     uint16_t first = STARTLINE;
     drawPage(first);

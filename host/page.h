@@ -1,8 +1,9 @@
 #pragma once
 // What the reader tells the page around its screen, beside the cells: where the user
-// is (for the address, the title and Back), and where a popup has opened (so its
-// message can be read aloud). Only the browser listens; elsewhere the calls cost a
-// test of a null pointer.
+// is (for the address, the title and Back), and what a screen reader should hear and
+// read: each screen's name and where its text lies, the entry under a list's bar, the
+// viewer's top line, a message, a search's count. Texts are code page 437, as on the
+// screen. Only the browser listens; elsewhere the calls cost a test of a null pointer.
 #include <cstdint>
 #include <string>
 
@@ -15,13 +16,43 @@ struct Place {
     friend bool operator==(const Place&, const Place&) = default;
 };
 
+// Cells of the screen, 1-based and inclusive; all 0 for none.
+struct Area {
+    uint8_t left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const Area&, const Area&) = default;
+};
+
+// A screen has come: its name, and the lines of text it is read by (the viewer's page).
+struct Screen {
+    std::string name;
+    Area page;
+    friend bool operator==(const Screen&, const Screen&) = default;
+};
+
+// The bar of the list on the screen: where the list's entries are, the bar's row, the
+// entry under it, its number and how many entries there are.
+struct Bar {
+    Area list;
+    uint8_t row = 0;
+    uint16_t item = 0, count = 0;
+    std::string entry;
+    friend bool operator==(const Bar&, const Bar&) = default;
+};
+
+// What else is said, as it comes.
+enum class Said : uint8_t { TOPLINE = 1, MESSAGE = 2, COUNT = 3 };
+
 struct Listener {
     void (*place)(const Place& place) = nullptr;
-    void (*popup)(int left, int top, int right, int bottom) = nullptr;  // 1-based, inclusive
+    void (*screen)(const Screen& screen) = nullptr;
+    void (*bar)(const Bar& bar) = nullptr;
+    void (*say)(Said what, const std::string& text) = nullptr;
 };
 
 void setListener(const Listener& listener);
 void tellPlace(const Place& place);
-void tellPopup(int left, int top, int right, int bottom);
+void tellScreen(const Screen& screen);
+void tellBar(const Bar& bar);
+void say(Said what, const std::string& text);
 
 }  // namespace host::page

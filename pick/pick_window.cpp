@@ -66,6 +66,11 @@ void restorePickState(const PICKSTATE& state) {
     LIST = state.list;
 }
 
+PICKSHOWN PICKSHOWING() {
+    const auto row = [](int r) { return static_cast<uint8_t>(LIST.YL + r - 1); };
+    return {LIST.XL, LIST.YL, LIST.XH, row(LIST.h), row(LIST.R)};
+}
+
 void SETVERTICALPICK() {
     PICKORIENT = PICKVERTICAL;
     PICKRULES = &VERTICALRULES;

@@ -54,6 +54,13 @@ bool PICKWINDOW(ITEMFUNC items, uint16_t count, uint8_t left, uint8_t top, uint8
 void PICKBAR(screen::WINDOWPTR window, ITEMFUNC items, uint16_t count, PICKCOLORARRAY colors,
              bool erase, uint16_t& choice, uint16_t& first);
 
+// Where the running list shows: its entries' cells (1-based, inclusive) and the bar's
+// row, for a hook that tells others what the list shows.
+struct PICKSHOWN {
+    uint8_t left, top, right, bottom, barRow;
+};
+PICKSHOWN PICKSHOWING();
+
 void resetPickSettings();  // the settings alone back to their initial values
 void resetPickWindow();    // initial settings, no layout, default hooks
 void startPick();        // default key function and search routine

@@ -10,7 +10,6 @@
 #include <cstddef>
 
 #include "host/machine.h"
-#include "host/page.h"
 #include "screen/heap_record.h"
 #include "screen/text.h"
 #include "screen/text_cells.h"
@@ -92,14 +91,12 @@ void pauseAfterFrame() {
 bool MKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
     const bool pushed = saveUnderPopup(left, top, right, bottom);
     FBOX(left, top, right, bottom, foreground, background, style);
-    host::page::tellPopup(left, top, right, bottom);
     return pushed;
 }
 
 bool GROWMKWIN(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int style) {
     const bool pushed = saveUnderPopup(left, top, right, bottom);
     GROWFBOX(left, top, right, bottom, foreground, background, style);
-    host::page::tellPopup(left, top, right, bottom);
     return pushed;
 }
 

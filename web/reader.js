@@ -16,12 +16,18 @@
   const hint = document.getElementById('hint');
   const typing = document.getElementById('typing');
   const status = document.getElementById('status');
-  const screen = new QuilloryScreen.Screen(canvas, document.body, QuilloryScreen.decodeFont(QUILLORY_FONT));
+  // ?pixels=whole: the screen at the largest whole number of device pixels a screen
+  // pixel, smaller where the window is not a whole multiple, but every pixel crisp.
+  const wholeOnly = new URLSearchParams(location.search).get('pixels') === 'whole';
+  const lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const screen = new QuilloryScreen.Screen(canvas, document.body, QuilloryScreen.decodeFont(QUILLORY_FONT), null,
+                                           { wholeOnly, still: lessMotion.matches });
+  lessMotion.addEventListener('change', () => screen.setStill(lessMotion.matches));
   const glyphs = QUILLORY_CP437;
   const coarse = window.matchMedia('(pointer: coarse)');
   // Beside the canvas: the screen as text, what a screen reader hears, the address.
   const text = new QuilloryText.TextLayer(canvas, glyphs);
-  const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'), glyphs);
+  const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'));
   const places = new QuilloryPlaces.Places((word) => post('key', word), history, document);
   window.addEventListener('popstate', (e) => { if (!places.popped(e.state)) location.reload(); });
 
@@ -33,6 +39,7 @@
     attribute: (column, row) => screen.attribute(column, row),
     screenText: () => Array.from({ length: 25 }, (_, r) => screen.rowText(r, glyphs)).join('\n'),
     cellsPainted: () => screen.cellsPainted,
+    frame: () => screen.last,  // the frame as painted
     said: announcer.said,      // what the live region has said, oldest first
     cursor: () => screen.cursor(),
     waiting: false,            // the reader is stopped until the next event
@@ -43,8 +50,8 @@
   // ---- Where everything goes ------------------------------------------------------
 
   // The one place the screen's size and position are worked out: the screen fits whole
-  // in the window above the key strip (with a coarse pointer) and the hint (a phone
-  // held upright); the three are centred together. Anything laid over the canvas goes in
+  // in the window above the key strip (with a coarse pointer, the window's width) and
+  // the hint (a phone held upright); the three are centred together. Anything laid over the canvas goes in
   // #frame and follows it; the window hears 'quillory-layout' after each change.
   function fit() {
     // A phone keyboard that covers the page rather than shrinking it (iOS) leaves a
@@ -56,7 +63,7 @@
       : document.documentElement.clientHeight;
     const withStrip = coarse.matches;
     strip.hidden = !withStrip;
-    strip.classList.toggle('narrow', width < 600);   // two rows of five keys a finger can hit
+    strip.classList.toggle('narrow', width < QuilloryTouch.WIDE_STRIP);   // two rows of keys a finger can hit
     // Upright and narrower than the screen's natural 640 pixels (a phone, not a tablet).
     hint.hidden = !(withStrip && height > width && width < QuilloryScreen.WIDTH);
     const below = (withStrip ? strip.offsetHeight : 0) + (hint.hidden ? 0 : hint.offsetHeight);
@@ -66,9 +73,9 @@
     const top = Math.floor(Math.max(0, (height - box.height - below) / 2) * ratio) / ratio;
     Object.assign(frame.style, { left: box.left + 'px', top: top + 'px', width: box.width + 'px',
                                  height: box.height + 'px' });
-    const under = { left: box.left + 'px', width: box.width + 'px' };
-    Object.assign(strip.style, under, { top: top + box.height + 'px' });
-    Object.assign(hint.style, under, { top: top + box.height + (withStrip ? strip.offsetHeight : 0) + 'px' });
+    Object.assign(strip.style, { left: '0px', width: width + 'px', top: top + box.height + 'px' });
+    Object.assign(hint.style, { left: box.left + 'px', width: box.width + 'px',
+                                top: top + box.height + (withStrip ? strip.offsetHeight : 0) + 'px' });
     quillory.layout = { ...layout, box: { ...box, top } };
     window.dispatchEvent(new Event('quillory-layout'));
   }
@@ -130,8 +137,18 @@
     });
   }
 
+  // Any input wakes a resting cursor.
+  for (const kind of ['keydown', 'pointerdown', 'beforeinput']) {
+    document.addEventListener(kind, () => screen.input(), true);
+  }
   document.addEventListener('keydown', (e) => {
     if (quillory.state !== 'running') return;
+    // Ctrl-A selects the screen's text, not the page's hidden helpers.
+    if (e.ctrlKey && !e.altKey && !e.shiftKey && e.key.toLowerCase() === 'a' && e.target !== typing) {
+      e.preventDefault();
+      text.selectAll();
+      return;
+    }
     if (QuilloryKeys.isBreak(e)) {
       e.preventDefault();
       post('break');
@@ -156,7 +173,10 @@
     return c.shown && (c.row > 0 || c.column > 0);
   };
   let wantedText = false;
-  QuilloryTouch.attach({ strip, typing, canvas, post, keyWord: QuilloryKeys.keyWord, wantsText });
+  let inViewer = false;   // the place last told is a line of an issue
+  QuilloryTouch.attach({ strip, typing, canvas, post, keyWord: QuilloryKeys.keyWord, wantsText,
+                         inViewer: () => inViewer });
+  strip.addEventListener('contextmenu', (e) => e.preventDefault());   // a held key is no long press
   fit();
   // A page out of sight blinks no cursor.
   document.addEventListener('visibilitychange', () => screen.blinkCursor(screen.cursor().shown));
@@ -194,7 +214,6 @@
       draw: (frame) => {
         screen.draw(frame);
         text.draw(frame);
-        announcer.drawn(frame);
         // The phone's keyboard goes once the reader no longer waits for typed text.
         const wanted = wantsText();
         if (wantedText && !wanted && document.activeElement === typing) canvas.focus();
@@ -211,10 +230,24 @@
       },
       waitEvent,
       place: (issue, line, title) => {
+        inViewer = line > 0;
         places.place({ issue, line, title });
-        announcer.place(issue, line);
       },
-      popup: (left, top, right, bottom) => announcer.popup(left, top, right, bottom),
+      // What a screen reader should hear and read, as the reader tells it.
+      screen: (name, page) => {
+        announcer.screen(name);
+        text.screen(name, page);
+      },
+      bar: (bar) => {
+        announcer.bar(bar);
+        text.bar(bar);
+      },
+      topLine: (line) => announcer.topLine(line),
+      message: (words) => {
+        announcer.message(words);
+        text.message();
+      },
+      count: (words) => announcer.count(words),
       fetchEntry: (name) => loader.load(name),
     },
     // The module compiled early (index.html), or, where a server sends it under another

@@ -2,13 +2,18 @@
 // sixteen colours of the PC, bright backgrounds when blinking is off. Only cells that
 // differ from the last frame are painted again.
 //
-// Where a whole number of device pixels per screen pixel gives the screen at least its
-// natural size (one CSS pixel a screen pixel, or all the window has room for), the
-// canvas holds 640 by 400 pixels and the browser enlarges it pixel for pixel. Where it
-// does not (a phone), the canvas holds the device pixels themselves and each glyph
-// pixel is painted onto whole device pixels, so glyphs stay crisp at any size.
+// The canvas holds exactly the device pixels of its box, so the browser never
+// resamples it. At two or more device pixels a screen pixel, or a whole number of
+// them, each glyph pixel is painted onto whole device pixels of its own colour: no
+// blur, and no glyph pixel differs from its neighbour by more than one device pixel.
+// Below two and not whole (a laptop at 1.92), the cells are painted at the next whole
+// scale and drawn down onto the canvas in one smooth step: only the device pixel on
+// each glyph pixel's edge blends (sharp scaling, as emulators scale pixel art). The
+// page may ask for whole scales only instead: smaller, and every pixel crisp.
 // The cursor is painted into the canvas, toggled by a timer 3.75 times a second (the
-// PC's rate) only while it shows: a CSS animation would paint every frame.
+// PC's rate) only while it shows, and at rest, lit and still, after 10 s without input,
+// as desktop toolkits let it rest; it never blinks for a reader who asked for less
+// motion. A CSS animation would paint every frame.
 var QuilloryScreen = (function () {
   'use strict';
 
@@ -21,6 +26,7 @@ var QuilloryScreen = (function () {
         BORDER = CURSOR_COLUMN + 5, BLINK = CURSOR_COLUMN + 6, POINTER_SHOWN = CURSOR_COLUMN + 7;
   const FRAME_BYTES = 2 * CELLS + 8;
   const CURSOR_TOGGLE_MS = 1000 / 3.75;
+  const CURSOR_REST_MS = 10000;
   const NOTICE_ATTRIBUTE = 0x70;   // black on light grey: a line of the page's own
 
   const PALETTE = [
@@ -59,7 +65,7 @@ var QuilloryScreen = (function () {
     const on = PIXEL[fg], off = PIXEL[bg];
     const { xs, ys, width } = grid;
     const left = (index % COLUMNS) * CELL_WIDTH, top = Math.floor(index / COLUMNS) * CELL_HEIGHT;
-    if (grid === NATURAL) {   // one pixel a screen pixel: the plain loop, for the first screen's sake
+    if (grid.width === WIDTH && grid.height === HEIGHT) {   // one pixel a screen pixel: the plain loop, for the first screen's sake
       for (let line = 0; line < CELL_HEIGHT; line++) {
         const solid = cursor && line >= cursor[0] && line <= cursor[1];
         const bits = solid ? 0xFF : font[ch * CELL_HEIGHT + line];
@@ -92,25 +98,37 @@ var QuilloryScreen = (function () {
     return changed;
   }
 
-  // How the screen sits in a window of `width` by `height` CSS pixels at `ratio` device
-  // pixels each: `scale` device pixels a screen pixel, `whole` when that is a whole
-  // number the browser can enlarge by, the canvas's pixels, and its CSS box (left,
-  // top, width, height) centred on whole device pixels.
-  function layoutFor(width, height, ratio) {
+  // How the screen sits in a room of `width` by `height` CSS pixels at `ratio` device
+  // pixels each: the largest that fits (with `wholeOnly`, the largest whole number of
+  // device pixels a screen pixel, where one fits), `scale` device pixels a screen
+  // pixel, whether that is `whole`, the canvas's pixels (its box's device pixels), and
+  // the CSS box (left, top, width, height) centred on whole device pixels.
+  function layoutFor(width, height, ratio, wholeOnly = false) {
     const fits = Math.min(width * ratio / WIDTH, height * ratio / HEIGHT);
-    const natural = Math.min(fits, ratio);
-    const wholeScale = Math.floor(fits);
-    const whole = wholeScale >= 1 && wholeScale >= natural - 1e-9;
-    const scale = whole ? wholeScale : fits;
+    const wholeScale = Math.floor(fits + 1e-9);
+    const scale = wholeOnly && wholeScale >= 1 ? wholeScale : fits;
     const deviceWidth = Math.max(1, Math.floor(WIDTH * scale + 1e-6));
     const deviceHeight = Math.max(1, Math.floor(HEIGHT * scale + 1e-6));
     const left = Math.max(0, Math.floor((width * ratio - deviceWidth) / 2)) / ratio;
     const top = Math.max(0, Math.floor((height * ratio - deviceHeight) / 2)) / ratio;
     return {
-      scale, whole,
-      pixels: whole ? [WIDTH, HEIGHT] : [deviceWidth, deviceHeight],
+      scale, whole: Math.abs(scale - Math.round(scale)) < 1e-9,
+      pixels: [deviceWidth, deviceHeight],
       box: { left, top, width: deviceWidth / ratio, height: deviceHeight / ratio },
     };
+  }
+
+  // How a canvas of `width` by `height` pixels is painted: straight onto its own pixels
+  // at a whole scale or at two and more; otherwise at one pixel a screen pixel, enlarged
+  // pixel for pixel by the next whole scale, `sharp`, and drawn down to the canvas.
+  function gridFor(width, height) {
+    const scale = Math.min(width / WIDTH, height / HEIGHT);
+    const whole = width % WIDTH === 0 && height % HEIGHT === 0 && width / WIDTH === height / HEIGHT;
+    if (whole && width === WIDTH) return NATURAL;
+    if (whole || scale >= 2) {
+      return { xs: edges(WIDTH, width / WIDTH), ys: edges(HEIGHT, height / HEIGHT), width, height, sharp: false };
+    }
+    return { ...NATURAL, sharp: Math.max(1, Math.ceil(scale - 1e-9)) };
   }
 
   // Columns `from` to `to` of a frame's row as text: each cell's character as its glyph.
@@ -121,31 +139,68 @@ var QuilloryScreen = (function () {
   }
 
   class Screen {
-    // timers: { setTimeout, clearTimeout }, the window's unless a test gives its own.
-    constructor(canvas, page, font, timers = null) {
+    // timers: { setTimeout, clearTimeout, now }, the window's unless a test gives its
+    // own; options: { wholeOnly (whole scales only), still (the cursor never blinks) }.
+    constructor(canvas, page, font, timers = null, options = {}) {
       this.canvas = canvas;
       this.page = page;
       this.font = font;
-      this.timers = timers || { setTimeout: (f, ms) => setTimeout(f, ms), clearTimeout: (t) => clearTimeout(t) };
+      this.timers = timers || { setTimeout: (f, ms) => setTimeout(f, ms), clearTimeout: (t) => clearTimeout(t),
+                                now: () => performance.now() };
+      this.wholeOnly = !!options.wholeOnly;
+      this.still = !!options.still;
       this.context = canvas.getContext('2d', { alpha: false });
       this.frame = null;       // the program's last frame
       this.notice = null;      // a line of our own over row 25, or null
       this.last = null;        // the frame as painted (with the notice)
       this.cursorOn = false;   // the cursor's scan lines are painted now
       this.blinkTimer = 0;
+      this.lastInput = this.timers.now();
       this.cellsPainted = 0;
       this.layout = null;
       this.grid = null;        // made by the first fit (or draw), at the size it needs
+      this.painted = null;     // a sharp grid's canvas at one pixel a screen pixel
+      this.enlarged = null;    // and that enlarged by a whole number, before the smooth step
+      if (typeof ResizeObserver === 'function') {
+        const watch = new ResizeObserver((entries) => {
+          const size = entries[0].devicePixelContentBoxSize;
+          if (!size || !size[0] || !this.layout) return;
+          // The browser's rounding of the box moves it a pixel at most; a size further off
+          // is at another ratio than the page's (a browser emulating a device).
+          const [w, h] = [size[0].inlineSize, size[0].blockSize];
+          const [wantW, wantH] = this.layout.pixels;
+          if (Math.abs(w - wantW) <= 1 && Math.abs(h - wantH) <= 1) this.deviceBox(w, h);
+        });
+        try {
+          watch.observe(canvas, { box: 'device-pixel-content-box' });
+        } catch { /* a browser without it: the box's pixels as worked out */ }
+      }
     }
 
-    useGrid(grid) {
+    // The canvas becomes `width` by `height` pixels, painted on `grid`.
+    useGrid(grid, width = grid.width, height = grid.height) {
       this.grid = grid;
-      this.canvas.width = grid.width;
-      this.canvas.height = grid.height;
-      this.image = this.context.createImageData(grid.width, grid.height);
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.painted = this.enlarged = null;
+      const make = (w, h) => Object.assign(this.canvas.ownerDocument.createElement('canvas'), { width: w, height: h });
+      if (grid.sharp) {
+        this.painted = make(grid.width, grid.height);
+        if (grid.sharp > 1) this.enlarged = make(grid.width * grid.sharp, grid.height * grid.sharp);
+      }
+      this.target = this.painted ? this.painted.getContext('2d', { alpha: false }) : this.context;
+      this.image = this.target.createImageData(grid.width, grid.height);
       this.pixels = new Uint32Array(this.image.data.buffer);
       this.last = null;
       this.cursorOn = false;
+    }
+
+    // The canvas's box measured in device pixels (ResizeObserver's
+    // devicePixelContentBoxSize): the canvas is made exactly that.
+    deviceBox(width, height) {
+      if (this.grid && this.canvas.width === width && this.canvas.height === height) return;
+      this.useGrid(gridFor(width, height), width, height);
+      if (this.frame) this.render();
     }
 
     // Draws the program's frame (FRAME_BYTES bytes, laid out as host/web/frame.h says).
@@ -210,51 +265,77 @@ var QuilloryScreen = (function () {
       const { xs, ys } = this.grid;
       const rect = (left, top, right, bottom) => {
         const x = xs[left * CELL_WIDTH], y = ys[top * CELL_HEIGHT];
-        this.context.putImageData(this.image, 0, 0, x, y, xs[(right + 1) * CELL_WIDTH] - x,
+        this.target.putImageData(this.image, 0, 0, x, y, xs[(right + 1) * CELL_WIDTH] - x,
                                   ys[(bottom + 1) * CELL_HEIGHT] - y);
       };
-      if (changed.length >= CELLS / 2) {
-        rect(0, 0, COLUMNS - 1, ROWS - 1);
-        return;
+      if (changed.length >= CELLS / 2) rect(0, 0, COLUMNS - 1, ROWS - 1);
+      else for (let row = 0; row < ROWS; row++) if (high[row] >= 0) rect(low[row], row, high[row], row);
+      // Enlarged pixel for pixel, then one smooth step down to the canvas, whole: a
+      // part's edges would blend alone.
+      if (this.painted && changed.length > 0) {
+        let source = this.painted;
+        if (this.enlarged) {
+          const big = this.enlarged.getContext('2d', { alpha: false });
+          big.imageSmoothingEnabled = false;
+          big.drawImage(source, 0, 0, this.enlarged.width, this.enlarged.height);
+          source = this.enlarged;
+        }
+        this.context.imageSmoothingEnabled = true;
+        this.context.imageSmoothingQuality = 'low';
+        this.context.drawImage(source, 0, 0, this.canvas.width, this.canvas.height);
       }
-      for (let row = 0; row < ROWS; row++) if (high[row] >= 0) rect(low[row], row, high[row], row);
     }
 
-    // While the cursor shows, a timer toggles it; with it hidden (or the page out of
-    // sight) no timer runs at all.
+    // While the cursor shows, a timer toggles it, until it rests: lit, and no timer
+    // at all, as with it hidden or the page out of sight.
     blinkCursor(shows) {
-      const wanted = shows && !(typeof document !== 'undefined' && document.hidden);
+      const rests = this.still || this.timers.now() - this.lastInput >= CURSOR_REST_MS;
+      const wanted = shows && !rests && !(typeof document !== 'undefined' && document.hidden);
       if (!wanted) {
         if (this.blinkTimer) this.timers.clearTimeout(this.blinkTimer);
         this.blinkTimer = 0;
+        if (shows && rests && !this.cursorOn) this.toggleCursor();
         return;
       }
       if (this.blinkTimer) return;
-      const toggle = () => {
+      this.blinkTimer = this.timers.setTimeout(() => {
         this.blinkTimer = 0;
-        const f = this.last;
-        if (!f || !f[CURSOR_SHOWN]) return;
-        const i = f[CURSOR_ROW] * COLUMNS + f[CURSOR_COLUMN];
-        this.cursorOn = !this.cursorOn;
-        paintCell(this.pixels, this.font, i, f[2 * i], f[2 * i + 1], f[BLINK] !== 0, this.grid,
-                  this.cursorOn ? [f[CURSOR_TOP], f[CURSOR_BOTTOM]] : null);
-        this.put([i]);
+        if (!this.last || !this.last[CURSOR_SHOWN]) return;
+        this.toggleCursor();
         this.blinkCursor(true);
-      };
-      this.blinkTimer = this.timers.setTimeout(toggle, CURSOR_TOGGLE_MS);
+      }, CURSOR_TOGGLE_MS);
     }
 
-    // Sizes the canvas for a window of this many CSS pixels; returns the layout.
+    toggleCursor() {
+      const f = this.last;
+      const i = f[CURSOR_ROW] * COLUMNS + f[CURSOR_COLUMN];
+      this.cursorOn = !this.cursorOn;
+      paintCell(this.pixels, this.font, i, f[2 * i], f[2 * i + 1], f[BLINK] !== 0, this.grid,
+                this.cursorOn ? [f[CURSOR_TOP], f[CURSOR_BOTTOM]] : null);
+      this.put([i]);
+    }
+
+    // A key or a press: the cursor blinks again.
+    input() {
+      this.lastInput = this.timers.now();
+      if (this.last) this.blinkCursor(this.last[CURSOR_SHOWN] !== 0);
+    }
+
+    // The cursor blinks, or never does (the reader asked for less motion).
+    setStill(still) {
+      this.still = still;
+      if (this.last) this.blinkCursor(this.last[CURSOR_SHOWN] !== 0);
+    }
+
+    // Sizes the canvas for a room of this many CSS pixels; returns the layout. The
+    // canvas is the box's device pixels as worked out here until the browser has
+    // measured them (deviceBox).
     fit(width, height, ratio) {
-      const layout = layoutFor(width, height, ratio);
+      const layout = layoutFor(width, height, ratio, this.wholeOnly);
       const [w, h] = layout.pixels;
-      if (!this.grid || w !== this.grid.width || h !== this.grid.height) {
-        this.useGrid(layout.whole ? NATURAL : { xs: edges(WIDTH, w / WIDTH), ys: edges(HEIGHT, h / HEIGHT),
-                                                width: w, height: h });
-        if (this.frame) this.render();
-      }
+      if (!this.layout || this.layout.pixels[0] !== w || this.layout.pixels[1] !== h) this.deviceBox(w, h);
       const s = this.canvas.style;
-      s.imageRendering = layout.whole ? 'pixelated' : 'auto';
+      s.imageRendering = 'pixelated';
       s.width = layout.box.width + 'px';
       s.height = layout.box.height + 'px';
       this.layout = layout;
@@ -288,7 +369,7 @@ var QuilloryScreen = (function () {
     }
   }
 
-  return { Screen, frameText, decodeFont, paintCell, changedCells, layoutFor, edges, colours, PALETTE, FRAME_BYTES,
-           WIDTH, HEIGHT, CELL_WIDTH, CELL_HEIGHT, COLUMNS, ROWS, CURSOR_TOGGLE_MS };
+  return { Screen, frameText, decodeFont, paintCell, changedCells, layoutFor, gridFor, edges, colours, PALETTE, FRAME_BYTES,
+           WIDTH, HEIGHT, CELL_WIDTH, CELL_HEIGHT, COLUMNS, ROWS, CURSOR_TOGGLE_MS, CURSOR_REST_MS };
 })();
 if (typeof module !== 'undefined') module.exports = QuilloryScreen;

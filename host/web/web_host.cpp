@@ -38,13 +38,25 @@ EM_JS(void, quillory_drop_event, (), {
 EM_JS(void, quillory_draw, (const uint8_t* frame), {
     Module.quillory.draw(HEAPU8.subarray(frame, frame + 4008));
 });
-// Where the reader is and where a popup opened, for the page beside the screen; a
-// page without the hooks ignores them.
+// Where the reader is, for the page beside the screen; a page without the hooks
+// ignores them.
 EM_JS(void, quillory_place, (int issue, int line, const char* title), {
     if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title));
 });
-EM_JS(void, quillory_popup, (int left, int top, int right, int bottom), {
-    if (Module.quillory.popup) Module.quillory.popup(left, top, right, bottom);
+// What a screen reader should hear and read, for the page's live region and text.
+EM_JS(void, quillory_screen, (const char* name, int left, int top, int right, int bottom), {
+    if (Module.quillory.screen) Module.quillory.screen(UTF8ToString(name), [left, top, right, bottom]);
+});
+EM_JS(void, quillory_bar, (const int32_t* at, const char* entry), {
+    var n = at >> 2;
+    if (Module.quillory.bar) {
+        Module.quillory.bar({ list: [HEAP32[n], HEAP32[n + 1], HEAP32[n + 2], HEAP32[n + 3]], row: HEAP32[n + 4],
+                              item: HEAP32[n + 5], count: HEAP32[n + 6], entry: UTF8ToString(entry) });
+    }
+});
+EM_JS(void, quillory_say, (const char* what, const char* text), {
+    var hook = Module.quillory[UTF8ToString(what)];
+    if (hook) hook(UTF8ToString(text));
 });
 EM_JS(void, quillory_end, (int code, const char* report), {
     Module.quillory.end(code, UTF8ToString(report));
@@ -144,11 +156,30 @@ private:
 
 WebBackend machine;
 
-// The title's characters are code page 437 bytes; the page is told them as UTF-8.
-void tellPlace(const page::Place& place) {
-    std::string title;
-    for (const char c : place.title) title += cp437::utf8(static_cast<uint8_t>(c));
-    quillory_place(place.issue, place.line, title.c_str());
+// The reader's texts are code page 437 bytes; the page is told them as UTF-8.
+std::string utf8(const std::string& text) {
+    std::string out;
+    for (const char c : text) out += cp437::utf8(static_cast<uint8_t>(c));
+    return out;
+}
+
+void tellPlace(const page::Place& place) { quillory_place(place.issue, place.line, utf8(place.title).c_str()); }
+
+void tellScreen(const page::Screen& screen) {
+    const page::Area& a = screen.page;
+    quillory_screen(utf8(screen.name).c_str(), a.left, a.top, a.right, a.bottom);
+}
+
+void tellBar(const page::Bar& bar) {
+    const page::Area& a = bar.list;
+    const int32_t at[] = {a.left, a.top, a.right, a.bottom, bar.row, bar.item, bar.count};
+    quillory_bar(at, utf8(bar.entry).c_str());
+}
+
+// Each kind of thing said is a hook of the page's own.
+void say(page::Said what, const std::string& text) {
+    const char* hook = what == page::Said::TOPLINE ? "topLine" : what == page::Said::COUNT ? "count" : "message";
+    quillory_say(hook, utf8(text).c_str());
 }
 
 }  // namespace
@@ -156,7 +187,7 @@ void tellPlace(const page::Place& place) {
 int run(int (*program)()) {
     resetMachine(COLOUR_DISPLAY, true);
     setBackend(&machine);
-    page::setListener({tellPlace, quillory_popup});
+    page::setListener({tellPlace, tellScreen, tellBar, say});
     files::setEntrySource(fetchEntry);
     return program();
 }

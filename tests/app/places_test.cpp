@@ -38,7 +38,7 @@ protected:
         writeFile("QEX-2.TXT", indexedIssue());
         writeFile("QEX-4.TXT", crlf({"No index here", "line 2", "line 3"}));
         told.clear();
-        host::page::setListener({[](const host::page::Place& place) { told.push_back(place); }, nullptr});
+        host::page::setListener({[](const host::page::Place& place) { told.push_back(place); }});
     }
     void TearDown() override {
         host::page::setListener({});

@@ -34,7 +34,8 @@ function countTimers() {
   }
 }
 
-async function openReader(viewport = { width: 800, height: 500 }) {
+// At two device pixels a screen pixel each screen pixel is a whole square of the canvas.
+async function openReader(viewport = { width: 1280, height: 800 }) {
   const page = await open(browser, `${origin}/index.html`, viewport, countTimers);
   await waitIdle(page, (q) => q.rowText(24).includes('Press any key when ready'));
   return page;
@@ -42,10 +43,13 @@ async function openReader(viewport = { width: 800, height: 500 }) {
 
 const row = async (page, n) => (await rows(page))[n - 1];  // 1-based, as the screen counts
 
-// The canvas pixel's colour as "RRGGBB".
+// The colour of screen pixel (x, y) of the 640 by 400 as "RRGGBB": the middle of its
+// square on the canvas.
 async function pixel(page, x, y) {
   return page.evaluate((x, y) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+    const canvas = document.getElementById('screen');
+    const at = (v, size, of) => Math.floor((v + 0.5) * size / of);
+    const d = canvas.getContext('2d').getImageData(at(x, canvas.width, 640), at(y, canvas.height, 400), 1, 1).data;
     return [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
   }, x, y);
 }
@@ -310,14 +314,14 @@ test('a run-time error shows its report on the page', async () => {
   await page.close();
 });
 
-test('the canvas is scaled by whole pixels where that keeps its size, and centred on the border colour', async () => {
+test('the canvas fills the window, and is centred on the border colour', async () => {
   const cases = [
     // viewport, CSS size of the canvas
-    [{ width: 1300, height: 820 }, [1280, 800]],
-    [{ width: 1279, height: 2000 }, [640, 400]],
+    [{ width: 1300, height: 820 }, [1300, 812]],
+    [{ width: 1279, height: 2000 }, [1279, 799]],
     [{ width: 500, height: 300 }, [480, 300]],   // smaller than the screen: shrunk to fit
-    [{ width: 1000, height: 500, deviceScaleFactor: 2 }, [640, 400]],
-    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [700, 437]],   // 1x of 1.5 would be 427 wide
+    [{ width: 1000, height: 500, deviceScaleFactor: 2 }, [800, 500]],
+    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [700, 437]],
   ];
   for (const [viewport, [width, height]] of cases) {
     const page = await openReader(viewport);

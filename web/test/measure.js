@@ -6,7 +6,9 @@
 //     reader's first frame; the plain page's text), median of cold loads (no cache);
 //   bytes before the first screen: what the page asked for until then, gzip'd as served;
 //   CPU while waiting: every chromium process's user+system time over 5 s, medians of
-//     rounds.
+//     rounds; and over 10 s in the viewer once its cursor rests, beside the plain page;
+//   the screen at real devices' viewports: its share of the room, its pixels off the
+//     palette (web/test/viewports.js).
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -14,6 +16,7 @@ const { execFileSync } = require('child_process');
 const { serve, siteFolder } = require('./server');
 const { launch, pause } = require('./page');
 const { startNginx } = require('./nginx');
+const { viewportTable } = require('./viewports');
 
 const ROOT = siteFolder();
 const LOADS = 9;
@@ -54,10 +57,10 @@ function cpuTicks(pid) {
 
 // What the browser's processes used over IDLE_MS; a process that ended meanwhile
 // counts for nothing, one that started counts whole.
-async function idleCpuMs(browser) {
+async function idleCpuMs(browser, ms = IDLE_MS) {
   const pid = browser.process().pid;
   const before = cpuTicks(pid);
-  await pause(IDLE_MS);
+  await pause(ms);
   let used = 0;
   for (const [p, ticks] of cpuTicks(pid)) used += ticks - (before.get(p) || 0);
   return used * TICK_MS;
@@ -92,6 +95,32 @@ async function loads(browser, url, network = null) {
   const runs = [];
   for (let i = 0; i < LOADS; i++) runs.push(await firstPaint(browser, url, network));
   return { median: median(runs.map((r) => r.ms)), drawn: median(runs.map((r) => r.drawn)), runs };
+}
+
+// CPU over 10 s in the viewer once its cursor has rested, and on the plain page, in
+// rounds that take turns.
+const REST_IDLE_MS = 10000;
+async function restingCpu(browser, plainUrl, readerUrl) {
+  const cpu = { plain: [], viewer: [] };
+  for (let round = 0; round < ROUNDS; round++) {
+    const plainPage = await browser.newPage();
+    await plainPage.goto(plainUrl);
+    await pause(500);
+    cpu.plain.push(await idleCpuMs(browser, REST_IDLE_MS));
+    await plainPage.close();
+    const page = await browser.newPage();
+    await page.goto(readerUrl);
+    const idle = (test) => page.waitForFunction(`window.quillory && quillory.waiting && (${test})`, { polling: 10 });
+    await idle('true');
+    await page.keyboard.press('Enter');
+    await idle("quillory.rowText(24).includes('Select article')");
+    await page.keyboard.press('Enter');
+    await idle("quillory.rowText(2).includes('~')");
+    await pause(10500);   // the cursor rests 10 s after the last key
+    cpu.viewer.push(await idleCpuMs(browser, REST_IDLE_MS));
+    await page.close();
+  }
+  return { plain: median(cpu.plain), viewer: median(cpu.viewer) };
 }
 
 async function main() {
@@ -152,6 +181,8 @@ async function main() {
       await page.close();
     }
     const [baseline, blinkFloor, opening, viewer] = ['plain', 'blinking', 'opening', 'viewer'].map((k) => median(cpu[k]));
+    const rest = await restingCpu(browser, at(plainServer, 'QEX-1.TXT'), at(plainServer, 'index.html'));
+    const viewports = await viewportTable(browser, `http://127.0.0.1:${plainServer.address().port}`);
 
     const kB = (bytes) => (bytes / 1000).toFixed(1);
     const ms = (v) => v.toFixed(1);
@@ -179,10 +210,20 @@ async function main() {
       `| CPU of all chromium processes over ${IDLE_MS / 1000} s in the viewer${blinking ? ', cursor blinking' : ''}, ms | ${viewer.toFixed(0)} | ${baseline.toFixed(0)} | ≤ 1.5× plain | ${met(viewer <= 1.5 * Math.max(baseline, TICK_MS))} |`,
       `| the same at the opening screen (no cursor), ms | ${opening.toFixed(0)} | ${baseline.toFixed(0)} | — | |`,
       `| the plain page blinking one element 3.75 times a second, ms | — | ${blinkFloor.toFixed(0)} | — | |`,
+      `| CPU over ${REST_IDLE_MS / 1000} s in the viewer after its cursor rests, ms | ${rest.viewer.toFixed(0)} | ${rest.plain.toFixed(0)} | ≤ 1.2× plain (${(rest.viewer / Math.max(rest.plain, TICK_MS)).toFixed(2)}×) | ${met(rest.viewer <= 1.2 * Math.max(rest.plain, TICK_MS))} |`,
       '',
       `Files before the first screen: ${firstFiles.join(', ')}.`,
       `Measured ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC on ${processor} ` +
         `(${os.cpus().length} processors). Reproduce with \`make bench-web\`.`,
+      '',
+      '### The screen at devices\' viewports',
+      '',
+      'The viewer in headless chromium at each viewport, on a screenshot at its device pixels: the screen\'s share of ' +
+        'the room\'s limiting side (the window, above the key strip on a touch screen), and its pixels that are none of ' +
+        'the sixteen colours, against the bound sharp scaling keeps to below two device pixels a screen pixel (one ' +
+        'device pixel across each glyph-pixel edge between two colours).',
+      '',
+      viewports,
     ].join('\n');
     console.log(table);
     fs.writeFileSync(path.join(__dirname, '../bench-table.md'), table + '\n');

@@ -55,15 +55,14 @@ async function tapKey(page, label) {
 
 test('the whole screen inside the viewport on a phone and a laptop, either way up', async () => {
   const cases = [
-    // viewport, key strip, hint, canvas pixels (null: the device's own)
-    ['phone', PHONE, true, true, null],
-    ['phone on its side', PHONE_ON_ITS_SIDE, true, false, null],
-    ['laptop', LAPTOP, false, false, [640, 400]],
-    ['laptop upright', { width: LAPTOP.height, height: LAPTOP.width }, false, false, [640, 400]],
-    ['tablet upright', { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, true, false,
-     [640, 400]],
+    // viewport, key strip, hint
+    ['phone', PHONE, true, true],
+    ['phone on its side', PHONE_ON_ITS_SIDE, true, false],
+    ['laptop', LAPTOP, false, false],
+    ['laptop upright', { width: LAPTOP.height, height: LAPTOP.width }, false, false],
+    ['tablet upright', { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, true, false],
   ];
-  for (const [what, viewport, strip, hint, pixels] of cases) {
+  for (const [what, viewport, strip, hint] of cases) {
     const page = await opened(viewport);
     // As opened, then after turning the other way and back.
     for (const size of [viewport, { ...viewport, width: viewport.height, height: viewport.width }, viewport]) {
@@ -81,20 +80,20 @@ test('the whole screen inside the viewport on a phone and a laptop, either way u
       if (size === viewport) assert.equal(b.hint !== null, hint, `${label}: the hint`);
       if (b.hint) assert.ok(b.hint.top >= (b.keys || s).bottom - 0.01 && b.hint.bottom <= h + 0.01, `${label}: the hint below`);
       const ratio = size.deviceScaleFactor || 1;
-      const expected = pixels || [Math.round((s.right - s.left) * ratio), Math.round((s.bottom - s.top) * ratio)];
-      assert.deepEqual(b.pixels, expected, `${label}: canvas pixels`);
+      const expected = [Math.round((s.right - s.left) * ratio), Math.round((s.bottom - s.top) * ratio)];
+      assert.deepEqual(b.pixels, expected, `${label}: the canvas is its box's device pixels`);
     }
     assert.deepEqual(page.errors, []);
     await page.close();
   }
 });
 
-test('the key strip: Esc leaves the viewer; / raises the phone keyboard for the Find prompt', async () => {
+test('the key strip: Back leaves the viewer; Find raises the phone keyboard for the Find prompt', async () => {
   const page = await opened(PHONE);
   await toViewer(page);
   const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
 
-  await tapKey(page, '/');
+  await tapKey(page, 'Find');
   await waitIdle(page, (q) => q.screenText().includes('Find:'));
   assert.equal(await focused(), 'typing', 'the hidden input has the focus');
   for (const ch of 'Modem') {
@@ -106,21 +105,21 @@ test('the key strip: Esc leaves the viewer; / raises the phone keyboard for the 
     new InputEvent('beforeinput', { inputType: 'deleteContentBackward', cancelable: true })));
   await waitIdle(page, (q) => q.screenText().includes('Find: Mode') && !q.screenText().includes('Find: Modem'));
   await page.keyboard.sendCharacter('m');
-  await tapKey(page, 'Enter');
+  await tapKey(page, 'Open');
   await waitIdle(page, (q) => !q.screenText().includes('Find:') && /modem/i.test(q.rowText(2)));
   assert.notEqual(await focused(), 'typing', 'the phone keyboard goes with the prompt');
 
   // A tap on the screen while the prompt waits brings the keyboard back.
   await page.evaluate(() => document.getElementById('typing').blur());
-  await tapKey(page, '/');
+  await tapKey(page, 'Find');
   await waitIdle(page, (q) => q.screenText().includes('Find:'));
   await page.evaluate(() => document.getElementById('typing').blur());
   await touch(page, ...(await cellCentre(page, 40, 6)), 90);
   assert.equal(await focused(), 'typing');
-  await tapKey(page, 'Esc');
+  await tapKey(page, 'Back');
   await waitIdle(page, (q) => !q.screenText().includes('Find:'));
 
-  await tapKey(page, 'Esc');
+  await tapKey(page, 'Back');
   await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -158,8 +157,8 @@ test('the strip keys move the viewer as the keyboard does', async () => {
   const start = await top();
   const at = (q, row) => q.rowText(2) === row;
   // [how, the key, where the page's top is then]
-  const steps = [['strip', 'End', last], ['strip', 'Home', start], ['keyboard', 'End', last],
-                 ['keyboard', 'Home', start], ['strip', 'PgDn', null], ['strip', 'PgUp', start]];
+  const steps = [['strip', 'End', last], ['strip', 'Start', start], ['keyboard', 'End', last],
+                 ['keyboard', 'Home', start], ['strip', 'Page down', null], ['strip', 'Page up', start]];
   for (const [how, key, row] of steps) {
     const before = await top();
     if (how === 'strip') await tapKey(page, key);
@@ -167,6 +166,57 @@ test('the strip keys move the viewer as the keyboard does', async () => {
     if (row) await waitIdle(page, at, row);
     else await waitIdle(page, moved, before);
   }
+  await page.close();
+});
+
+// Where the finger is on a strip key, and a finger held there for `ms`.
+async function holdKey(page, label, ms) {
+  const [x, y] = await page.evaluate((label) => {
+    const b = [...document.querySelectorAll('#keys button')].find((e) => e.textContent === label).getBoundingClientRect();
+    return [b.left + b.width / 2, b.top + b.height / 2];
+  }, label);
+  await touch(page, x, y, ms);
+}
+
+const topLine = (page) => page.evaluate(() => Number(/line=(\d+)/.exec(location.hash)[1]));
+
+test("the strip's Find searches every issue from the issue menu and the page in the viewer; a held key repeats", async () => {
+  const page = await opened(PHONE);
+  await tapKey(page, 'Start');   // the opening screen goes on; the menu takes the key
+  await waitIdle(page, (q) => q.rowText(0).includes('Quillory Selection Menu'));
+  await tapKey(page, 'Find');
+  await waitIdle(page, (q) => q.screenText().includes('Find:'));
+  for (const ch of 'modem') {
+    await page.keyboard.sendCharacter(ch);
+    await pause(40);
+  }
+  await tapKey(page, 'Open');
+  await waitIdle(page, (q) => q.rowText(0).includes('Lines that hold "modem"'));
+  await tapKey(page, 'Back');
+  await waitIdle(page, (q) => q.rowText(0).includes('Quillory Selection Menu'));
+
+  await tapKey(page, 'Open');
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  await tapKey(page, 'Open');
+  await waitIdle(page, (q) => q.rowText(24).includes('Esc/right mouse button to exit'));
+  const first = await topLine(page);
+  // Held for 1.2 s: one line at once, and after half a second 30 a second.
+  await holdKey(page, '↓', 1200);
+  await pause(300);
+  const held = await topLine(page) - first;
+  assert.ok(held >= 12 && held <= 30, `${held} lines in 1.2 s`);
+  await pause(300);
+  assert.equal(await topLine(page) - first, held, 'it stops when the finger lifts');
+  await tapKey(page, 'Find');
+  await waitIdle(page, (q) => q.screenText().includes('Find:') && q.rowText(24).includes('Esc/right mouse'));
+  await tapKey(page, 'Back');
+  await waitIdle(page, (q) => !q.screenText().includes('Find:'));
+  // A held Back is one Esc: the viewer goes, the article menu stays.
+  await holdKey(page, 'Back', 1200);
+  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
+  await pause(300);
+  assert.match(await page.evaluate(() => quillory.rowText(24)), /Select article/);
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 

@@ -16,7 +16,8 @@ after(async () => {
 const where = (page) => page.evaluate(() => [location.hash || '#', document.title]);
 const historyLength = (page) => page.evaluate(() => history.length);
 // The entry under the bar, as the live region last said it.
-const barEntry = (page) => page.evaluate(() => quillory.said[quillory.said.length - 1]);
+// The entry under the bar: the selected option of the screen's text.
+const barEntry = (page) => page.evaluate(() => document.querySelector('#text [aria-selected=true]').textContent);
 
 test('each screen is a place: Back is Esc, Forward goes again, Esc typed steps the history back', async () => {
   const page = await openReader(browser, `${origin}/index.html`);

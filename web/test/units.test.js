@@ -196,28 +196,37 @@ test('only cells that differ are painted again', () => {
   assert.equal(Screen.changedCells(a, blinkOn).length, 2000, 'the blink switch changes every background');
 });
 
-test('the screen fits the window: whole device pixels where they keep its size, fractions below', () => {
+test('the screen fills the window at any ratio; whole device pixels from two up, sharp scaling below', () => {
   const cases = [
-    // window width, height, device pixel ratio, device pixels a screen pixel, whole
-    [640, 400, 1, 1, true], [1279, 1000, 1, 1, true], [1280, 800, 1, 2, true], [1920, 1080, 1, 2, true],
-    [1366, 657, 1, 1, true],            // a laptop: one to one, as it always was
-    [640, 400, 2, 2, true], [960, 600, 1.5, 2, true],
-    [500, 300, 1, 0.75, false],         // smaller than the screen: shrunk, never clipped
-    [390, 844, 3, 1170 / 640, false],   // a phone upright: the full width, not 1x of 3
-    [844, 390, 3, 1170 / 400, false],   // on its side: the full height
-    [700, 450, 1.5, 700 * 1.5 / 640, false],
+    // window width, height, device pixel ratio, device pixels a screen pixel, painted sharp
+    [640, 400, 1, 1, false], [1280, 800, 1, 2, false], [640, 400, 2, 2, false],
+    [1366, 768, 1, 768 / 400, true],         // a laptop: 1.92, no longer 1
+    [1920, 1080, 1, 2.7, false],             // whole device pixels, some glyph pixels one wider
+    [500, 300, 1, 0.75, true],               // smaller than the screen: shrunk, never clipped
+    [390, 844, 3, 1170 / 640, true],         // a phone upright: the full width
+    [844, 390, 3, 1170 / 400, false],        // on its side: the full height
+    [412, 915, 2.625, 412 * 2.625 / 640, true],
   ];
-  for (const [w, h, ratio, scale, whole] of cases) {
+  for (const [w, h, ratio, scale, sharp] of cases) {
     const layout = Screen.layoutFor(w, h, ratio);
     const label = `${w}x${h}@${ratio}`;
     assert.ok(Math.abs(layout.scale - scale) < 1e-9, `${label}: ${layout.scale}`);
-    assert.equal(layout.whole, whole, label);
     const { left, top, width, height } = layout.box;
     assert.ok(left >= 0 && top >= 0 && left + width <= w + 1e-9 && top + height <= h + 1e-9, `${label} inside`);
     assert.ok(Math.abs(left - (w - width - left)) <= 1 && Math.abs(top - (h - height - top)) <= 1, `${label} centred`);
     assert.ok(Number.isInteger(left * ratio) && Number.isInteger(top * ratio), `${label} on whole device pixels`);
-    if (!whole) assert.deepEqual(layout.pixels, [width * ratio, height * ratio].map(Math.round), `${label} one canvas pixel a device pixel`);
+    assert.ok(Math.max(width / w, height / h) >= 0.99, `${label} fills the limiting side`);
+    assert.deepEqual(layout.pixels, [width * ratio, height * ratio].map(Math.round), `${label} one canvas pixel a device pixel`);
+    const grid = Screen.gridFor(...layout.pixels);
+    assert.equal(!!grid.sharp, sharp, `${label} sharp`);
+    // A sharp grid is painted one to one, enlarged by the next whole scale, drawn down.
+    if (sharp) assert.deepEqual([grid.width, grid.sharp], [640, Math.ceil(scale)], label);
+    else assert.equal(grid.width, layout.pixels[0], label);
   }
+  // Whole scales only, where asked for: the largest that fits, or shrunk below one.
+  assert.equal(Screen.layoutFor(1366, 768, 1, true).scale, 1);
+  assert.equal(Screen.layoutFor(1920, 1080, 1, true).scale, 2);
+  assert.equal(Screen.layoutFor(500, 300, 1, true).scale, 0.75);
 });
 
 test('at a fractional size every glyph pixel covers whole canvas pixels of its own colour', () => {
@@ -252,6 +261,7 @@ function virtualClock() {
   let now = 0, next = 1;
   const pending = new Map();
   return {
+    now: () => now,
     setTimeout: (f, ms) => { pending.set(next, [now + ms, f]); return next++; },
     clearTimeout: (id) => { pending.delete(id); },
     pending: () => pending.size,
@@ -271,31 +281,62 @@ function virtualClock() {
   };
 }
 
-test('the cursor blinks by a timer 3.75 times a second, and only while it shows', () => {
+// A screen on a fake canvas, its frame with the cursor at column 6, row 4.
+function cursorScreen(clock, options = {}) {
   const font = Screen.decodeFont(QUILLORY_FONT);
-  const clock = virtualClock();
   const puts = [];
   const context = { createImageData: (w, h) => ({ data: new Uint8ClampedArray(w * h * 4) }),
                     putImageData: (image, dx, dy, x, y, w, h) => puts.push([x, y, w, h]) };
   const canvas = { getContext: () => context, style: {} };
-  const screen = new Screen.Screen(canvas, { style: {} }, font, clock);
+  const screen = new Screen.Screen(canvas, { style: {} }, font, clock, options);
   const frame = new Uint8Array(Screen.FRAME_BYTES);
   for (let i = 0; i < 2000; i++) { frame[2 * i] = 0x20; frame[2 * i + 1] = 0x07; }
   frame[4000] = 5; frame[4001] = 3; frame[4002] = 13; frame[4003] = 14; frame[4004] = 1;
+  const at = (line, dot) => screen.pixels[(3 * 16 + line) * 640 + 5 * 8 + dot];
+  const lit = () => at(13, 0) === at(13, 1) && at(13, 0) !== at(0, 0);
+  return { screen, frame, puts, lit };
+}
+
+test('the cursor blinks by a timer 3.75 times a second, and only while it shows', () => {
+  const clock = virtualClock();
+  const { screen, frame, puts, lit } = cursorScreen(clock);
   screen.draw(frame);
-  const cursorLit = () => screen.pixels[(3 * 16 + 13) * 640 + 5 * 8] === screen.pixels[(3 * 16 + 13) * 640 + 5 * 8 + 1] &&
-                          screen.pixels[(3 * 16 + 13) * 640 + 5 * 8] !== screen.pixels[(3 * 16) * 640 + 5 * 8];
-  assert.ok(cursorLit(), 'the cursor shows at once');
+  assert.ok(lit(), 'the cursor shows at once');
   const seen = [];
   puts.length = 0;
-  for (let t = 0; t < 8; t++) { clock.advance(Screen.CURSOR_TOGGLE_MS); seen.push(cursorLit()); }
+  for (let t = 0; t < 8; t++) { clock.advance(Screen.CURSOR_TOGGLE_MS); seen.push(lit()); }
   assert.deepEqual(seen, [false, true, false, true, false, true, false, true]);
   assert.deepEqual(puts[0], [40, 48, 8, 16], 'only the cursor\'s cell is put');
   assert.equal(puts.length, 8);
   frame[4004] = 0;   // hidden: the timer stops and the cell is plain again
   screen.draw(frame);
   assert.equal(clock.pending(), 0);
-  assert.ok(!cursorLit());
+  assert.ok(!lit());
+});
+
+test('the cursor rests, lit, 10 s after the last input, blinks again at the next, and never with less motion', () => {
+  const clock = virtualClock();
+  const { screen, frame, lit } = cursorScreen(clock);
+  screen.draw(frame);
+  clock.advance(Screen.CURSOR_REST_MS - 1000);
+  assert.equal(clock.pending(), 1, 'still blinking');
+  clock.advance(2000);
+  assert.equal(clock.pending(), 0, 'no timer at rest');
+  assert.ok(lit(), 'at rest the cursor shows');
+  clock.advance(60000);
+  assert.ok(lit());
+  screen.input();
+  clock.advance(Screen.CURSOR_TOGGLE_MS);
+  assert.ok(!lit(), 'a key: it blinks again');
+  assert.equal(clock.pending(), 1);
+
+  const still = cursorScreen(virtualClock(), { still: true });
+  still.screen.draw(still.frame);
+  assert.ok(still.lit());
+  still.screen.input();
+  assert.ok(still.lit(), 'lit and still, whatever the input');
+  still.screen.setStill(false);
+  assert.ok(still.lit());
 });
 
 test('an issue is fetched once, when first looked for, and a failure names its cause', async () => {
@@ -349,15 +390,81 @@ test('an issue is fetched once, when first looked for, and a failure names its c
 
 test('the key strip and the phone keyboard send the keyboard\'s own key words', () => {
   const Touch = require('../touch.js');
-  const words = Touch.STRIP.filter(([, key]) => key !== null)
-    .map(([label, key, code]) => [label, hex(Touch.stripWord(key, code, Keys.keyWord))]);
-  assert.deepEqual(words, [['Esc', '0x011B'], ['Enter', '0x1C0D'], ['↑', '0x4800'], ['↓', '0x5000'],
-    ['PgUp', '0x4900'], ['PgDn', '0x5100'], ['Home', '0x4700'], ['End', '0x4F00'], ['/', '0x352F'], ['n', '0x316E']]);
+  const words = Touch.STRIP.filter(([, , key]) => key !== null && key !== 'find')
+    .map(([label, name, key, code]) => [name, hex(Touch.stripWord(key, code, Keys.keyWord))]);
+  assert.deepEqual(words, [['Back', '0x011B'], ['Open', '0x1C0D'], ['Up', '0x4800'], ['Down', '0x5000'],
+    ['Page up', '0x4900'], ['Page down', '0x5100'], ['Start', '0x4700'], ['End', '0x4F00'], ['Next match', '0x316E']]);
   const typed = (text) => Touch.typedWords(text, Keys.keyWord).map(hex);
   assert.deepEqual(typed('mOd'), ['0x326D', '0x184F', '0x2064']);
   assert.deepEqual(typed('1! ?'), ['0x0231', '0x0221', '0x3920', '0x353F']);
   assert.deepEqual(typed('é'), ['0x0082'], 'a character off the US keyboard: its byte, no scan code');
   assert.deepEqual(typed('€'), [], 'a character code page 437 has not: nothing');
+});
+
+test('a held strip key repeats as a held keyboard key does; a tap is one key', () => {
+  const Touch = require('../touch.js');
+  const clock = virtualClock();
+  const repeater = new Touch.Repeater(clock);
+  let sent = 0;
+  repeater.press(() => sent++, true);
+  assert.equal(sent, 1, 'at once');
+  clock.advance(Touch.REPEAT_DELAY_MS - 1);
+  assert.equal(sent, 1, 'nothing more before the delay');
+  clock.advance(1 + 1000);
+  assert.equal(sent, 2 + 30, 'then 30 a second');
+  repeater.release();
+  clock.advance(1000);
+  assert.equal(sent, 32, 'none after the finger lifts');
+  assert.equal(clock.pending(), 0);
+  repeater.press(() => sent++, false);
+  clock.advance(2000);
+  assert.equal(sent, 33, 'a key that does not repeat');
+});
+
+test('the live region says what the reader told, once the reader waits: whole entries, the last of a batch', () => {
+  const Announce = require('../announce.js');
+  const region = { textContent: '' };
+  const a = new Announce.Announcer(region);
+  a.screen('Quillory Selection Menu');
+  a.bar({ entry: 'Quillory #1', item: 1, count: 22 });
+  a.settled();
+  a.settled();   // nothing new: nothing said
+  a.bar({ entry: 'Quillory #2', item: 2, count: 22 });
+  a.bar({ entry: 'Quillory #3', item: 3, count: 22 });
+  a.settled();
+  a.topLine('');
+  a.message('"xyz" not found');
+  a.settled();
+  a.message('"xyz" not found');
+  a.settled();
+  assert.deepEqual(a.said, ['Quillory Selection Menu. Quillory #1, 1 of 22', 'Quillory #3, 3 of 22',
+                            'Blank line. "xyz" not found', '"xyz" not found']);
+  assert.equal(region.textContent, '"xyz" not found');
+});
+
+test('the text layer: a list is options, the viewer its lines, elsewhere words without frames or patterns', () => {
+  const Text = require('../text_layer.js');
+  const frame = new Uint8Array(Screen.FRAME_BYTES);
+  const put = (row, column, text) => {
+    for (let k = 0; k < text.length; k++) frame[2 * (row * 80 + column + k)] = text.charCodeAt(k);
+  };
+  for (let i = 0; i < 2000; i++) frame[2 * i] = 0xB0;   // the shade pattern
+  put(0, 0, ' '.repeat(80));
+  put(0, 30, 'Quillory #1');
+  put(2, 20, '\xDA\xC4\xC4 Menu \xC4\xC4\xBF');
+  put(3, 20, '\xB3 First    \xB3');
+  put(4, 20, '\xB3 Second   \x18');
+  put(9, 2, '  ~ A \xC4\xC4 rule'.padEnd(76));
+  const glyphs = QUILLORY_CP437;
+  const list = Text.screenDocument(frame, glyphs, { list: [22, 4, 30, 5], bar: { row: 5, item: 7 }, count: 9 });
+  assert.deepEqual(list[0], { column: 30, text: 'Quillory #1', role: null });
+  assert.deepEqual(list[1], { column: 0, text: '', role: null }, 'a row of pattern is empty');
+  assert.deepEqual(list[2], { column: 24, text: 'Menu', role: null }, 'a frame\'s line is no text');
+  assert.deepEqual(list[3], { column: 22, text: 'First', role: 'option', selected: false, position: 6, count: 9 });
+  assert.deepEqual(list[4], { column: 22, text: 'Second', role: 'option', selected: true, position: 7, count: 9 });
+  const page = Text.screenDocument(frame, glyphs, { page: [5, 10, 78, 10] });
+  assert.deepEqual(page[9], { column: 4, text: '~ A ── rule', role: 'line' }, 'the article\'s line as it is');
+  assert.deepEqual(page[10], { column: 0, text: '', role: null });
 });
 
 // A browser's session history as far as the page sees it: entries, a position, and
