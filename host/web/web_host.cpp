@@ -60,7 +60,8 @@ EM_ASYNC_JS(void, quillory_stop, (), {
     await new Promise(() => {});
 });
 // Resolves once the page has fetched the file into the working directory, or learnt
-// that it cannot: 0, an HTTP status, or a negative cause (web/loading.js).
+// that it cannot: 0, an HTTP status, or a negative cause (web/loading.js), among them
+// Esc or the right button while it lasted, which the page has spent on that.
 EM_ASYNC_JS(int, quillory_fetch_entry, (const char* name), {
     return await Module.quillory.fetchEntry(UTF8ToString(name));
 });
@@ -75,14 +76,15 @@ enum : int32_t { EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_BREAK = 3 };
 // so an idle then lasts at most this long instead of until the next event.
 constexpr int HELD_BUTTON_WAIT_MS = 10;
 
-enum : int { FETCH_TIMED_OUT = -1, FETCH_NO_CONNECTION = -2 };
+enum : int { FETCH_TIMED_OUT = -1, FETCH_NO_CONNECTION = -2, FETCH_GIVEN_UP = -3 };
 
-std::string fetchEntry(const std::string& name) {
+files::EntryAnswer fetchEntry(const std::string& name) {
     const int answer = quillory_fetch_entry(name.c_str());
     if (answer == 0) return {};
-    if (answer == FETCH_TIMED_OUT) return "the request timed out";
-    if (answer == FETCH_NO_CONNECTION) return "no connection to the server";
-    return "the server answered HTTP " + std::to_string(answer);
+    if (answer == FETCH_GIVEN_UP) return {"", true};
+    if (answer == FETCH_TIMED_OUT) return {"the request timed out"};
+    if (answer == FETCH_NO_CONNECTION) return {"no connection to the server"};
+    return {"the server answered HTTP " + std::to_string(answer)};
 }
 
 bool buttonHeld() {

@@ -4,6 +4,8 @@
 // issue menu just as it was).
 #include "app/archive_search.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -292,6 +294,31 @@ TEST_F(ArchiveSearch, NothingFoundIsSaid) {
 
     EXPECT_EQ(rowText(12, 11, 69), util::CENTERCH("\"fax\" found in no issue", ' ', 59));
     EXPECT_EQ(rowText(14, 20, 59), " Press any key/mouse button to continue ");
+}
+
+// A file it passes over is said beside the count, or under "found in no issue".
+TEST_F(ArchiveSearch, TheIssuesNotReadAreSaid) {
+    mkdir("QEX-2.TXT", 0755);
+    mkdir("QEX-7.TXT", 0755);
+    startReader();
+    search("modem");
+
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+    const std::string count = " 4 lines found - Issues 2 and 7 could not be read ";
+    const int left = (79 - static_cast<int>(count.size())) / 2;
+    EXPECT_EQ(rowText(23), rep(left, "░") + count + rep(80 - left - static_cast<int>(count.size()), "░"));
+
+    restart();
+    mkdir("QEX-2.TXT", 0755);
+    mkdir("QEX-7.TXT", 0755);
+    startReader();
+    search("fax");
+
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+    EXPECT_EQ(rowText(12, 11, 69), util::CENTERCH("\"fax\" found in no issue", ' ', 59));
+    EXPECT_EQ(rowText(13, 11, 69), util::CENTERCH("Issues 2 and 7 could not be read", ' ', 59));
 }
 
 TEST_F(ArchiveSearch, AtMost200LinesWithANoteWhenThereAreMore) {

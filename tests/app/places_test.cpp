@@ -89,6 +89,7 @@ TEST_F(Places, AStartPlaceShowsTheScreenAWalkThereShows) {
         {"the line before an article", 2, 51, toIssue2 + std::vector<uint16_t>{KEY_DOWN, KEY_ENTER} + times(24, KEY_DOWN)},
         {"a line before the first article", 2, 1, toIssue2 + std::vector<uint16_t>{KEY_ENTER} + times(5, input::KEY_UP)},
         {"a line past the end", 2, 5000, toArticle3 + std::vector<uint16_t>{KEY_CTRL_PGDN}},
+        {"the last line an address names, far past the end", 2, 65535, toArticle3 + std::vector<uint16_t>{KEY_CTRL_PGDN}},
         {"an issue without an index", 4, 0, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}},
         {"a missing issue", 5, 7, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}},
         {"an issue the menu has not", 30, 0, {}},
@@ -116,6 +117,9 @@ TEST_F(Places, TheScreensTellWhereTheReaderIs) {
     EXPECT_EQ(told[0], (host::page::Place{}));
     EXPECT_EQ(told[1], (host::page::Place{2, 0, {}}));
     EXPECT_EQ(told.back(), (host::page::Place{2, 60, "Article 3"}));
+    // A line past the end is told as the last page's first line, the one shown.
+    opened(2, 65535);
+    EXPECT_EQ(told.back(), (host::page::Place{2, 81, "Article 4"}));
     // Without an article menu the page has no title of its own.
     told.clear();
     walked({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_DOWN});
