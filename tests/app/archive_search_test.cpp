@@ -12,6 +12,7 @@
 
 #include "app/find_viewer.h"
 #include "app/menus.h"
+#include "host/files.h"
 #include "host/keyboard.h"
 #include "host/mouse.h"
 #include "reader_fixture.h"
@@ -182,6 +183,21 @@ TEST_F(ArchiveSearchWithMouse, EscOrTheRightButtonStopsTheReading) {
         }
         host::setBackend(&machine);
     }
+}
+
+// In a browser, Esc while an issue is fetched gives the fetch up and is spent on it:
+// the search stops there as Esc between lines stops it.
+TEST_F(ArchiveSearch, AFetchGivenUpStopsTheSearch) {
+    host::files::setEntrySource([](const std::string& name) {
+        return host::files::EntryAnswer{"", name.ends_with("QEX-3.TXT")};
+    });
+    startReader();
+    search("modem");
+
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+    host::files::setEntrySource(nullptr);
+    EXPECT_NE(rowText(23).find(" Search stopped - 2 lines found so far "), std::string::npos) << rowText(23);
 }
 
 TEST_F(ArchiveSearch, PickingALineOpensItsIssueThereWithTheMark) {
