@@ -8,6 +8,7 @@
   const QUEUE_LIMIT = 256;      // beyond this a flood of events is dropped, oldest motion first
   const CLOSING = 'The reader has ended. Reload the page to start again.';
   const EVENT = { key: 1, mouse: 2, break: 3 };
+  const ESC_WORD = 0x011B;
   const options = window.quilloryOptions || {};   // a test's shorter timeout
 
   const canvas = document.getElementById('screen');
@@ -96,9 +97,29 @@
 
   const queue = [];
   let wake = null;
+  let loader = null;
+  let buttonsPosted = 0;   // the buttons as the last mouse event had them
+  let buttonsSpent = 0;    // a button whose press gave a fetch up, until it is let go
+
+  // Esc, or a new press of the right button, while the reader waits for the network:
+  // the wait is given up and the key spent on it, with every event before it, as the
+  // terminal's Esc during a long load takes the keys typed before it.
+  function givesUpFetch(kind, a) {
+    const pressed = kind === 'mouse' && (a & 2) !== 0 && (buttonsPosted & 2) === 0;
+    if (kind === 'mouse') buttonsPosted = a;
+    if (!(pressed || (kind === 'key' && a === ESC_WORD)) || !loader || !loader.giveUp()) return false;
+    queue.length = 0;
+    if (pressed) buttonsSpent = 2;
+    return true;
+  }
 
   function post(kind, a = 0, b = 0, c = 0) {
     if (quillory.state !== 'running') return;
+    if (givesUpFetch(kind, a)) return;
+    if (kind === 'mouse') {
+      buttonsSpent &= a;
+      a &= ~buttonsSpent;
+    }
     const last = queue[queue.length - 1];
     // Motion with the same buttons: only where the pointer is now matters.
     if (kind === 'mouse' && last && last[0] === EVENT.mouse && last[1] === a) {
@@ -163,6 +184,7 @@
 
   // ---- Start --------------------------------------------------------------------
 
+
   if (location.protocol === 'file:') {
     showEnd(['This page must be served by a web server, not opened as a file:',
              'a page from file:// cannot fetch its issues. Serve this folder',
@@ -174,7 +196,7 @@
     return;
   }
 
-  const loader = QuilloryLoading.createLoader({
+  loader = QuilloryLoading.createLoader({
     fetch: (name, init) => fetch(name, init),
     store: (name, bytes) => quillory.module.FS.writeFile('/' + name, bytes),
     notify: (text) => {

@@ -293,6 +293,7 @@ test('an issue is fetched once, when first looked for, and a failure names its c
     ['403', 403, false, true],
     ['refused', Loading.NO_CONNECTION, false, true],
     ['stall', Loading.TIMED_OUT, false, true],
+    ['given up', Loading.GIVEN_UP, false, true],   // Esc while it stalls
   ];
   for (const [answer, code, kept, again] of cases) {
     const clock = virtualClock();
@@ -303,7 +304,7 @@ test('an issue is fetched once, when first looked for, and a failure names its c
       if (answer === 'refused') return Promise.reject(new TypeError('Failed to fetch'));
       return new Promise((resolve, reject) => {
         signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
-        if (answer === 'stall') return;
+        if (answer === 'stall' || answer === 'given up') return;
         const status = Number(answer);
         resolve({ status, ok: status === 200, arrayBuffer: async () => new Uint8Array([0x41, 0x0D]).buffer });
       });
@@ -318,13 +319,20 @@ test('an issue is fetched once, when first looked for, and a failure names its c
       assert.deepEqual(notices, ['Loading QEX-7.TXT ...']);
       clock.advance(Loading.GIVE_UP_AFTER_MS);
     }
+    if (answer === 'given up') {
+      clock.advance(1000);
+      assert.equal(loader.busy(), true);
+      assert.equal(loader.giveUp(), true);
+    }
     assert.equal(await result, code, answer);
+    assert.equal(loader.busy() || loader.giveUp(), false, `${answer}: nothing left to give up`);
     assert.deepEqual(stored, kept ? [['QEX-7.TXT', [0x41, 0x0D]]] : [], answer);
     assert.equal(notices[notices.length - 1], null, `${answer}: the loading line goes`);
     assert.equal(clock.pending(), 0, `${answer}: no timer left`);
     const second = loader.load('QEX-7.TXT');
     clock.advance(Loading.GIVE_UP_AFTER_MS);
     await second;
+    if (answer === 'given up') assert.equal(await second, Loading.TIMED_OUT, 'a second wait is its own');
     assert.equal(asked, again ? 2 : 1, `${answer}: asked again`);
   }
   const loader = Loading.createLoader({ fetch: () => assert.fail('fetched'), store() {}, notify() {},
