@@ -13,6 +13,7 @@
 #include "app/flow.h"
 #include "app/issues.h"
 #include "app/menus.h"
+#include "app/places.h"
 #include "app/state.h"
 #include "app/viewer.h"
 #include "host/files.h"
@@ -238,6 +239,7 @@ void offerLines(const std::string& word, const SCANRESULT& result) {
     uint16_t choice = 1;
     for (;;) {
         drawListScreen(word, result);
+        tellFoundList();
         if (!pickLine(choice)) break;
         // As the article menu ends: the button that picked must not act in the viewer.
         input::WAITFORBUTTONRELEASE = true;

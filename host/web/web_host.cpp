@@ -40,8 +40,8 @@ EM_JS(void, quillory_draw, (const uint8_t* frame), {
 });
 // Where the reader is and where a popup opened, for the page beside the screen; a
 // page without the hooks ignores them.
-EM_JS(void, quillory_place, (int issue, int line, const char* title), {
-    if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title));
+EM_JS(void, quillory_place, (int issue, int line, const char* title, int found), {
+    if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title), found !== 0);
 });
 EM_JS(void, quillory_popup, (int left, int top, int right, int bottom), {
     if (Module.quillory.popup) Module.quillory.popup(left, top, right, bottom);
@@ -115,6 +115,10 @@ public:
         while (quillory_peek_event(event) != 0) {
             if (event[0] == EVENT_KEY) {
                 if (!keyboard::push(static_cast<uint16_t>(event[1]))) break;
+                // A key of the page's Forward names where it goes on to.
+                if (event[2] != 0) {
+                    page::setComingPlace({static_cast<uint16_t>(event[2]), static_cast<uint16_t>(event[3]), {}});
+                }
             } else if (event[0] == EVENT_MOUSE) {
                 mouse::report(static_cast<uint16_t>(event[1]), event[2], event[3]);
             } else if (event[0] == EVENT_BREAK) {
@@ -150,7 +154,7 @@ WebBackend machine;
 void tellPlace(const page::Place& place) {
     std::string title;
     for (const char c : place.title) title += cp437::utf8(static_cast<uint8_t>(c));
-    quillory_place(place.issue, place.line, title.c_str());
+    quillory_place(place.issue, place.line, title.c_str(), place.found ? 1 : 0);
 }
 
 }  // namespace

@@ -111,6 +111,19 @@ TEST_F(Places, EscFromAStartPlaceGoesBackAsFromTheWalk) {
     }
 }
 
+// The page's Forward into an article menu names the line read next: the menu opens with
+// its bar on the article holding it, so the next Forward's Enter opens that article.
+TEST_F(Places, AnArticleMenuOpensOnTheArticleTheComingPlaceNames) {
+    const std::string expected = walked({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    restart();
+    machine.key(KEY_HOME, 50).key(KEY_DOWN, 50);
+    host::page::setComingPlace({2, 60, {}});
+    machine.key(KEY_ENTER, 50).key(KEY_ENTER, 50);
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_TRUE(screenText() == expected) << screenText();
+    EXPECT_EQ(host::page::takeComingPlace(), host::page::Place{}) << "taken by the menu";
+}
+
 TEST_F(Places, TheScreensTellWhereTheReaderIs) {
     opened(2, 60);
     ASSERT_GE(told.size(), 3u);
