@@ -1,26 +1,42 @@
-// The reader's places as the page's addresses: "#" the issue menu, "#issue=7" its
+// The reader's places as the page's addresses: "#" the issue menu (and the list of
+// lines the search across issues found, which no address opens), "#issue=7" its
 // article menu, "#issue=7&line=120" the viewer with line 120 at the top. Each new
-// screen is a history entry; scrolling only rewrites the viewer's address. Browser
-// Back is Esc, one screen back, and Forward is Enter on the bar that Back left on the
-// screen it came from. An address opened (a link, a reload) is the start place the
-// reader walks to after the opening screen's key, as --open does in the terminal.
+// screen is a history entry; scrolling only rewrites the viewer's address. An address
+// opened (a link) is the start place the reader walks to after the opening screen's
+// key, as --open does in the terminal; a reload walks back to the entry it was on,
+// keeping the entries around it.
+//
+// Back and Forward walk the reader, one key at a time, to the screen of the entry the
+// browser went to: Esc back, Enter on the bar forward, again each time the reader
+// waits until it is there (a popup or the Find prompt takes an Esc of its own). Each
+// entry's state holds its position and every screen we know of, so a reload knows
+// them too. Invariant: outside a walk, `at` is the browser's entry and the reader's
+// screen is screens[at].
 var QuilloryPlaces = (function () {
   'use strict';
 
   const ISSUES = 22, LAST_LINE = 65535;
   const ESC = 0x011B, ENTER = 0x1C0D;
+  const TRIES = 3;   // keys a walk may give without the screen changing before it gives up
 
   const whole = (text) => (/^[0-9]+$/.test(text || '') ? Number(text) : NaN);
+
+  // The place an address names: an issue of the menu, and a line from 1, or none.
+  function addressPlace(hash) {
+    const fields = new URLSearchParams(String(hash || '').replace(/^#/, ''));
+    const issue = whole(fields.get('issue'));
+    if (!(issue >= 1 && issue <= ISSUES)) return null;
+    const line = whole(fields.get('line'));
+    return { issue, line: line >= 1 ? Math.min(line, LAST_LINE) : 0 };
+  }
 
   // The start place of an address, as the reader's --open argument; none for an
   // address that names no issue of the menu, which opens on the issue menu as walking
   // there would. A line past the end is the reader's to settle.
   function startArguments(hash) {
-    const fields = new URLSearchParams(String(hash || '').replace(/^#/, ''));
-    const issue = whole(fields.get('issue'));
-    if (!(issue >= 1 && issue <= ISSUES)) return [];
-    const line = whole(fields.get('line'));
-    return [line >= 1 ? `--open=${issue}:${Math.min(line, LAST_LINE)}` : `--open=${issue}`];
+    const place = addressPlace(hash);
+    if (!place) return [];
+    return [place.line ? `--open=${place.issue}:${place.line}` : `--open=${place.issue}`];
   }
 
   function address(place) {
@@ -34,67 +50,183 @@ var QuilloryPlaces = (function () {
   }
 
   // Two places on the same screen differ only by the viewer's line.
-  const screenOf = (place) => (!place.issue ? 'issues' : place.line ? `viewer ${place.issue}` : `articles ${place.issue}`);
+  const screenOf = (place) => (place.found ? 'found' : !place.issue ? 'issues'
+    : place.line ? `viewer ${place.issue}` : `articles ${place.issue}`);
 
   class Places {
-    // post(word) gives the reader a key; history and page are the window's.
-    constructor(post, history, page) {
+    // post(word, issue, line) gives the reader a key (with where a Forward goes on to);
+    // history and page are the window's, hash the address the page was opened at.
+    constructor(post, history, page, hash = '') {
       this.post = post;
       this.history = history;
       this.page = page;
       this.screens = [];      // the screen of each of our history entries, by position
-      this.at = -1;           // our position among them
-      this.travelling = 0;    // screens still to come from keys given for Back or Forward
+      this.lines = [];        // the viewer's line of each, 0 for the others
+      this.at = -1;           // the entry of the screen the reader shows
+      this.shown = null;      // the place the reader told last
+      this.goal = null;       // the entry a Back or Forward walks the reader to
+      this.tries = 0;
       this.goingBack = 0;     // history.back() calls of our own still to arrive
-      this.leaving = null;    // the screen Back or Forward started from
+      this.stop = null;       // where a reload's walk stopped on its way
+      this.waiting = null;    // a place told before our step back landed
+      this.landing = null;    // the place our step back goes to
+      const state = history.state;
+      const kept = state && typeof state.at === 'number' && Array.isArray(state.screens) ? state : null;
+      const start = addressPlace(hash);
+      // A reload: the entries are still there, and the walk to the start place adds none.
+      this.resumed = kept ? { at: kept.at, screens: kept.screens, lines: kept.lines || [],
+                              screen: start ? screenOf(start) : 'issues' } : null;
+    }
+
+    write(push, url) {
+      const state = { at: this.at, screens: this.screens, lines: this.lines };
+      if (push) this.history.pushState(state, '', url);
+      else this.history.replaceState(state, '', url);
+    }
+
+    record(at, place) {
+      this.screens[at] = screenOf(place);
+      this.lines[at] = place.line || 0;
     }
 
     place(place) {
       this.page.title = title(place);
+      this.shown = place;
       const screen = screenOf(place), url = address(place);
       if (this.at < 0) {
-        this.at = 0;
-        this.screens = [screen];
-        this.history.replaceState({ at: 0 }, '', url);
-      } else if (this.travelling > 0 && screen === this.leaving) {
-        // The screen being left drawing itself once more on its way out.
-      } else if (screen === this.screens[this.at] || this.travelling > 0) {
-        if (screen !== this.screens[this.at]) this.travelling--;
-        this.screens[this.at] = screen;
-        if (this.goingBack > 0) this.backTo = url;
-        else this.history.replaceState({ at: this.at }, '', url);
+        this.start(place);
+      } else if (this.goal !== null) {
+        this.walked(place);
+      } else if (this.goingBack > 0) {
+        this.waiting = place;
+      } else if (screen === this.screens[this.at]) {
+        this.record(this.at, place);
+        this.write(false, url);
       } else if (this.at > 0 && screen === this.screens[this.at - 1]) {
         // Esc typed: the history steps back with the reader, and Forward can go again.
         // The step arrives later; until then the reader may move on.
         this.at--;
+        this.record(this.at, place);
         this.goingBack++;
-        this.backTo = url;
+        this.landing = place;
         this.history.back();
       } else {
-        if (this.goingBack > 0) return;   // rare: a new screen before our step back landed
         this.at++;
-        this.screens.length = this.at;
-        this.screens.push(screen);
-        this.history.pushState({ at: this.at }, '', url);
+        this.screens.length = this.lines.length = this.at;
+        this.record(this.at, place);
+        this.write(true, url);
       }
     }
 
-    // The reader waits for the user: whatever Back or Forward started is over.
-    settled() { this.travelling = 0; }
+    start(place) {
+      const resumed = this.resumed;
+      if (!resumed) {
+        this.at = 0;
+        this.record(0, place);
+        this.write(false, address(place));
+        return;
+      }
+      // The walk's screens on the way are not entries: the reader arrives at the
+      // entry's own screen; where it stopped short (a file gone) and the user went
+      // on from, that stop is the entry.
+      const screen = screenOf(place);
+      const issue = resumed.screen.split(' ')[1];
+      const onTheWay = screen === 'issues' || (issue && screen === `articles ${issue}`);
+      if (screen !== resumed.screen && onTheWay) {
+        this.stop = place;
+        return;
+      }
+      const stop = screen === resumed.screen ? place : this.stop || place;
+      this.resumed = null;
+      this.at = resumed.at;
+      this.screens = resumed.screens.slice();
+      this.lines = resumed.lines.slice();
+      this.record(this.at, stop);
+      this.write(false, address(stop));
+      if (stop !== place) this.place(place);
+    }
+
+    // A screen told while Back or Forward walks the reader.
+    walked(place) {
+      const screen = screenOf(place);
+      const step = Math.sign(this.goal - this.at);
+      if (screen === this.screens[this.at]) {
+        // The screen being left drawing itself once more, or a scroll on the way.
+      } else if (screen === this.screens[this.at + step]) {
+        this.at += step;
+        this.tries = 0;
+      } else {
+        // Somewhere the entries did not know (the bar moved since): that is the entry.
+        this.at = this.goal;
+      }
+      this.record(this.at, place);
+      if (this.at === this.goal) this.arrive();
+    }
+
+    arrive() {
+      this.goal = null;
+      this.tries = 0;
+      this.write(false, address(this.shown));
+    }
+
+    // The next key of a walk: Esc back, or Enter forward, naming where it goes on to
+    // so that an article menu opens with its bar on the article read there.
+    step() {
+      if (this.goal < this.at) {
+        // Esc on the issue menu would end the reader: no walk goes back past it.
+        if (screenOf(this.shown) === 'issues') return false;
+        this.post(ESC);
+        return true;
+      }
+      const next = this.screens[this.at + 1] || '';
+      const after = this.screens[this.at + 2] || '';
+      const issue = Number(next.split(' ')[1]) || 0;
+      const onTo = next.startsWith('articles') && after === `viewer ${issue}` ? this.lines[this.at + 2] : 0;
+      this.post(ENTER, onTo ? issue : 0, onTo);
+      return true;
+    }
+
+    // The reader waits for the user.
+    settled() {
+      if (this.goal === null) return;
+      if (++this.tries > TRIES || !this.step()) {
+        // The reader cannot get there: the browser's entry becomes where it is.
+        this.at = this.goal;
+        this.record(this.at, this.shown);
+        this.arrive();
+      }
+    }
 
     // The browser moved in the history. Returns false for an entry not ours (an
     // address typed over ours), which the page opens afresh.
     popped(state) {
       if (!state || typeof state.at !== 'number') return false;
       if (this.goingBack > 0) {
-        if (--this.goingBack === 0) this.history.replaceState({ at: this.at }, '', this.backTo);
+        if (--this.goingBack === 0) {
+          this.write(false, address(this.landing));
+          const waiting = this.waiting;
+          this.waiting = null;
+          if (waiting) this.place(waiting);
+        }
         return true;
       }
-      const steps = state.at - this.at;
-      this.leaving = this.screens[this.at];
-      this.at = state.at;
-      this.travelling += Math.abs(steps);
-      for (let k = 0; k < Math.abs(steps); k++) this.post(steps < 0 ? ESC : ENTER);
+      // Before the reader has reached a screen (the opening screen after a reload) no
+      // key may go to it: the page opens that entry afresh.
+      if (this.at < 0) return false;
+      if (state.at === this.at && this.goal === null) return true;
+      this.goal = state.at;
+      this.tries = 0;
+      for (let k = 0; k < (state.screens || []).length; k++) {
+        if (this.screens[k] === undefined) {
+          this.screens[k] = state.screens[k];
+          this.lines[k] = (state.lines || [])[k] || 0;
+        }
+      }
+      if (!this.step()) {
+        this.at = this.goal;
+        this.record(this.at, this.shown);
+        this.arrive();
+      }
       return true;
     }
   }

@@ -23,7 +23,8 @@
   // Beside the canvas: the screen as text, what a screen reader hears, the address.
   const text = new QuilloryText.TextLayer(canvas, glyphs);
   const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'), glyphs);
-  const places = new QuilloryPlaces.Places((word) => post('key', word), history, document);
+  const places = new QuilloryPlaces.Places((word, issue, line) => post('key', word, issue, line), history, document,
+                                          location.hash);
   window.addEventListener('popstate', (e) => { if (!places.popped(e.state)) location.reload(); });
 
   // What a test or a curious person can look at from the console.
@@ -232,8 +233,8 @@
         else showEnd([CLOSING], 'ended');
       },
       waitEvent,
-      place: (issue, line, title) => {
-        places.place({ issue, line, title });
+      place: (issue, line, title, found) => {
+        places.place({ issue, line, title, found });
         announcer.place(issue, line);
       },
       popup: (left, top, right, bottom) => announcer.popup(left, top, right, bottom),
