@@ -286,6 +286,8 @@ void ARCHIVESEARCH() {
     std::string word;
     if (ASKFINDWORD(word)) findEverywhere(word);
     comeBack(surroundings);
+    // The list of lines found, if there was one, has given the issue menu back.
+    tellIssueMenu();
 }
 
 void resetArchiveSearch() {

@@ -179,6 +179,8 @@ var QuilloryPlaces = (function () {
         return true;
       }
       const next = this.screens[this.at + 1] || '';
+      // The list of lines found comes only from a search typed again.
+      if (next === 'found') return false;
       const after = this.screens[this.at + 2] || '';
       const issue = Number(next.split(' ')[1]) || 0;
       const onTo = next.startsWith('articles') && after === `viewer ${issue}` ? this.lines[this.at + 2] : 0;
@@ -223,9 +225,11 @@ var QuilloryPlaces = (function () {
         }
       }
       if (!this.step()) {
-        this.at = this.goal;
-        this.record(this.at, this.shown);
-        this.arrive();
+        // No key leads there from here: the browser goes back to the reader's entry.
+        this.goingBack++;
+        this.landing = this.shown;
+        this.history.go(this.at - this.goal);
+        this.goal = null;
       }
       return true;
     }

@@ -133,15 +133,17 @@
     if (wake) wake();
   }
 
-  // Resolves at the next event, or after `ms` when that is not negative.
+  // Resolves at the next event, or after `ms` when that is not negative. A walk through
+  // the history may give the next key as the reader settles: then there is no wait.
   function waitEvent(ms) {
+    if (ms < 0) {
+      announcer.settled();
+      places.settled();
+      if (queue.length > 0) return Promise.resolve();
+    }
     return new Promise((resolve) => {
       let timer = 0;
       quillory.waiting = true;
-      if (ms < 0) {
-        announcer.settled();
-        places.settled();
-      }
       wake = () => {
         wake = null;
         quillory.waiting = false;
