@@ -7,7 +7,8 @@
 // keeping the entries around it.
 //
 // Back and Forward walk the reader, one key at a time, to the screen of the entry the
-// browser went to: Esc back, Enter on the bar forward, again each time the reader
+// browser went to: Esc back, Enter forward (on the entry's issue in the issue menu,
+// and an article menu opens on the article read there), again each time the reader
 // waits until it is there (a popup or the Find prompt takes an Esc of its own). Each
 // entry's state holds its position and every screen we know of, so a reload knows
 // them too. Invariant: outside a walk, `at` is the browser's entry and the reader's
@@ -16,7 +17,7 @@ var QuilloryPlaces = (function () {
   'use strict';
 
   const ISSUES = 22, LAST_LINE = 65535;
-  const ESC = 0x011B, ENTER = 0x1C0D;
+  const ESC = 0x011B, ENTER = 0x1C0D, HOME = 0x4700, DOWN = 0x5000;
   const TRIES = 3;   // keys a walk may give without the screen changing before it gives up
 
   const whole = (text) => (/^[0-9]+$/.test(text || '') ? Number(text) : NaN);
@@ -183,6 +184,12 @@ var QuilloryPlaces = (function () {
       if (next === 'found') return false;
       const after = this.screens[this.at + 2] || '';
       const issue = Number(next.split(' ')[1]) || 0;
+      // From the issue menu the bar goes to the entry's issue first (a reload or
+      // another visit starts it on issue 1); a key given again is Enter alone.
+      if (this.tries === 0 && issue && screenOf(this.shown) === 'issues') {
+        this.post(HOME);
+        for (let k = 1; k < issue; k++) this.post(DOWN);
+      }
       const onTo = next.startsWith('articles') && after === `viewer ${issue}` ? this.lines[this.at + 2] : 0;
       this.post(ENTER, onTo ? issue : 0, onTo);
       return true;

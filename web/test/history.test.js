@@ -129,3 +129,29 @@ for (const walk of WALKS) {
     await page.close();
   });
 }
+
+// Out of the page and back into it: the entries are still ours, and Forward goes on
+// to the screen the user had there, not to a screen never visited.
+test('history: Back out of the page and Forward into it again, after a reload', async () => {
+  const page = await openReader(browser, `${origin}/index.html`);
+  await WALKS[0].start(page);
+  const length = await page.evaluate(() => history.length);
+  await page.goBack();
+  await waitIdle(page, articleMenu, 2);
+  await page.goBack();
+  await waitIdle(page, issueMenu);
+  await page.goBack();
+  assert.equal(page.url(), 'about:blank');
+  await page.goForward();
+  await waitIdle(page, (q) => q.rowText(24).includes('Press any key when ready') || q.rowText(0).includes('Selection Menu'));
+  if (await page.evaluate(() => quillory.rowText(24).includes('Press any key when ready'))) await keys(page, 'Space');
+  await waitIdle(page, issueMenu);
+  await page.goForward();
+  await waitIdle(page, articleMenu, 2);
+  assert.match(await hash(page), /^#issue=2$/);
+  await page.goForward();
+  await waitIdle(page, viewer);
+  assert.equal(await page.evaluate(() => history.length), length);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
