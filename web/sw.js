@@ -12,7 +12,8 @@
 const VERSION = 'unbuilt';
 const FILES = [];
 const CACHE = 'quillory-' + VERSION;
-const NETWORK_MS = 3000;   // an issue's kept copy answers after this
+const NETWORK_MS = 3000;     // an issue's kept copy answers after this
+const GIVE_UP_MS = 20000;    // longer than the page waits: a stalled request is let go
 
 self.addEventListener('install', (event) => {
   // Past any HTTP cache, so that every file is this build's.
@@ -42,8 +43,13 @@ function pageFile(request) {
 const kept = (request) => caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }));
 
 // Only a whole answer is kept: a missing issue's 404 must not stand in for it later.
+// The request ends when the page gives it up, or after GIVE_UP_MS, so that a network
+// that never answers does not keep the browser's few connections to the server.
 function fetchAndKeep(request) {
-  return fetch(request).then((response) => {
+  const controller = new AbortController();
+  if (request.signal) request.signal.addEventListener('abort', () => controller.abort());
+  const timer = setTimeout(() => controller.abort(), GIVE_UP_MS);
+  return fetch(request, { signal: controller.signal }).finally(() => clearTimeout(timer)).then((response) => {
     if (response.ok && response.status === 200) {
       const copy = response.clone();
       caches.open(CACHE).then((cache) => cache.put(request, copy));
