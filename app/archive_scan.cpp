@@ -4,7 +4,7 @@
 // are read, and a line is searched as far as the line store keeps it.
 #include "app/archive_scan.h"
 
-#include <vector>
+#include <utility>
 
 #include "app/state.h"
 #include "host/files.h"
@@ -109,24 +109,28 @@ std::string FOUNDENTRY(uint16_t issue, std::string_view title, std::string_view 
 }
 
 std::string UNREADLINE(uint32_t unread, size_t room) {
-    std::vector<std::string> parts;  // single issues and runs of three or more
+    // Single issues and runs of three or more, each after the separator it needs.
+    std::string list, last;
     uint16_t count = 0;
+    auto add = [&](std::string part) {
+        if (!last.empty()) list.append(list.empty() ? "" : ", ").append(last);
+        last = std::move(part);
+    };
     for (uint16_t first = 1; first <= ISSUES; ++first) {
         if ((unread & ISSUEBIT(first)) == 0) continue;
-        uint16_t last = first;
-        while (last < ISSUES && (unread & ISSUEBIT(last + 1)) != 0) ++last;
-        count = static_cast<uint16_t>(count + last - first + 1);
-        if (last - first >= 2) {
-            parts.push_back(util::LONG2STR(first) + "-" + util::LONG2STR(last));
+        uint16_t end = first;
+        while (end < ISSUES && (unread & ISSUEBIT(end + 1)) != 0) ++end;
+        count = static_cast<uint16_t>(count + end - first + 1);
+        if (end - first >= 2) {
+            add(util::LONG2STR(first) + "-" + util::LONG2STR(end));
         } else {
-            for (uint16_t issue = first; issue <= last; ++issue) parts.push_back(util::LONG2STR(issue));
+            for (uint16_t issue = first; issue <= end; ++issue) add(util::LONG2STR(issue));
         }
-        first = last;
+        first = end;
     }
     if (count == 0) return {};
-    std::string list = parts[0];
-    for (size_t k = 1; k < parts.size(); ++k) list.append(k + 1 == parts.size() ? " and " : ", ").append(parts[k]);
-    std::string line = (count == 1 ? "Issue " : "Issues ") + list + " could not be read";
+    if (!list.empty()) list.append(" and ");
+    std::string line = (count == 1 ? "Issue " : "Issues ") + list + last + " could not be read";
     if (line.size() <= room) return line;
     return util::LONG2STR(count) + " issues could not be read";
 }

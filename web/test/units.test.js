@@ -410,6 +410,48 @@ test('places: each screen one history entry, Back and Forward as keys, Esc typed
   assert.equal(places.popped(null), false, 'an entry not ours is opened afresh');
 });
 
+test('places: a reload keeps its entries, and Back takes as many Esc as the screens need', async () => {
+  const Places = require('../places.js');
+  const posted = [];
+  let places;
+  const history = fakeHistory(() => places);
+  const page = { title: '' };
+  const ISSUES = { issue: 0, line: 0 }, ARTICLES = { issue: 7, line: 0 }, VIEWER = { issue: 7, line: 30, title: 'M' };
+  places = new Places.Places((word) => posted.push(word), history, page);
+  places.place(ISSUES);
+  places.place(ARTICLES);
+  places.place(VIEWER);
+  const before = history.urls();
+
+  // The reload: the entry's state is what the new page finds; the walk there adds nothing.
+  history.state = history.entries[history.at].state;
+  places = new Places.Places((word, issue, line) => posted.push(issue ? [word, issue, line] : word), history, page,
+                             '#issue=7&line=30');
+  places.place(ISSUES);
+  places.place(ARTICLES);
+  places.settled();
+  places.place({ ...VIEWER, line: 31 });   // the line the reader settled on
+  places.settled();
+  assert.deepEqual(history.urls(), [...before.slice(0, 2), '#issue=7&line=31']);
+  assert.equal(history.at, 2);
+
+  // Back with the Find prompt open: the first Esc only closes it.
+  await history.back();
+  assert.deepEqual(posted, [0x011B]);
+  places.settled();
+  assert.deepEqual(posted, [0x011B, 0x011B], 'a second Esc once the reader waits again');
+  places.place(ARTICLES);
+  places.settled();
+  assert.equal(posted.length, 2, 'there: no key more');
+  assert.deepEqual(history.urls(), [...before.slice(0, 2), '#issue=7&line=31']);
+  // Back again, then Forward from the issue menu: the bar to issue 7 first, and the
+  // Enter names the line read, for the article menu's bar.
+  await history.back();
+  places.place(ISSUES);
+  await history.go(1);
+  assert.deepEqual(posted.slice(3), [0x4700, ...Array(6).fill(0x5000), [0x1C0D, 7, 31]]);
+});
+
 test('places: a start place from an address, only for an issue the menu has', () => {
   const { startArguments } = require('../places.js');
   const cases = [
