@@ -84,11 +84,12 @@ test('Esc or the right button during a stalled search stops it: the lines found 
     // stalled issue, how, what comes back
     ['QEX-2.TXT', 'Esc', /Search stopped - \d+ lines found so far/],
     ['QEX-2.TXT', 'the right button', /Search stopped - \d+ lines found so far/],
+    ['QEX-2.TXT', "the strip's Esc", /Search stopped - \d+ lines found so far/],
     ['QEX-1.TXT', 'Esc', null],
   ];
   for (const [stalled, how, stopped] of cases) {
     network.trouble = { [stalled]: { stall: true } };
-    const page = await atIssueMenu();
+    const page = await atIssueMenu(how.includes('strip') ? PHONE : undefined);
     await press(page, 'F3');
     await waitIdle(page, (q) => q.screenText().includes('Find:'));
     await page.keyboard.type('the', { delay: 40 });
