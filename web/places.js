@@ -58,64 +58,56 @@ var QuilloryPlaces = (function () {
     // post(word, issue, line) gives the reader a key (with where a Forward goes on to);
     // history and page are the window's, hash the address the page was opened at.
     constructor(post, history, page, hash = '') {
-      this.post = post;
-      this.history = history;
-      this.page = page;
-      this.screens = [];      // the screen of each of our history entries, by position
-      this.lines = [];        // the viewer's line of each, 0 for the others
+      Object.assign(this, { post, history, page });
+      this.entries = [];      // the place of each of our history entries, by position
       this.at = -1;           // the entry of the screen the reader shows
       this.shown = null;      // the place the reader told last
       this.goal = null;       // the entry a Back or Forward walks the reader to
-      this.tries = 0;
-      this.goingBack = 0;     // history.back() calls of our own still to arrive
+      this.tries = 0;         // keys the walk gave since the screen last changed
+      this.goingBack = 0;     // history steps of our own still to arrive
+      this.waiting = null;    // a place told before they arrived
       this.stop = null;       // where a reload's walk stopped on its way
-      this.waiting = null;    // a place told before our step back landed
-      this.landing = null;    // the place our step back goes to
-      const state = history.state;
-      const kept = state && typeof state.at === 'number' && Array.isArray(state.screens) ? state : null;
-      const start = addressPlace(hash);
+      const state = history.state, start = addressPlace(hash);
       // A reload: the entries are still there, and the walk to the start place adds none.
-      this.resumed = kept ? { at: kept.at, screens: kept.screens, lines: kept.lines || [],
-                              screen: start ? screenOf(start) : 'issues' } : null;
+      this.resumed = state && typeof state.at === 'number' && Array.isArray(state.entries)
+        ? { at: state.at, entries: state.entries, screen: start ? screenOf(start) : 'issues' } : null;
     }
 
-    write(push, url) {
-      const state = { at: this.at, screens: this.screens, lines: this.lines };
-      if (push) this.history.pushState(state, '', url);
-      else this.history.replaceState(state, '', url);
+    screen(k) { return this.entries[k] ? screenOf(this.entries[k]) : ''; }
+
+    write(push) {
+      const state = { at: this.at, entries: this.entries };
+      this.history[push ? 'pushState' : 'replaceState'](state, '', address(this.entries[this.at]));
     }
 
-    record(at, place) {
-      this.screens[at] = screenOf(place);
-      this.lines[at] = place.line || 0;
+    // The reader's screen is the entry's: its place now, and its address.
+    keep(place) {
+      this.entries[this.at] = place;
+      this.write(false);
     }
 
     place(place) {
       this.page.title = title(place);
       this.shown = place;
-      const screen = screenOf(place), url = address(place);
+      const screen = screenOf(place);
       if (this.at < 0) {
         this.start(place);
       } else if (this.goal !== null) {
         this.walked(place);
       } else if (this.goingBack > 0) {
         this.waiting = place;
-      } else if (screen === this.screens[this.at]) {
-        this.record(this.at, place);
-        this.write(false, url);
-      } else if (this.at > 0 && screen === this.screens[this.at - 1]) {
+      } else if (screen === this.screen(this.at)) {
+        this.keep(place);
+      } else if (this.at > 0 && screen === this.screen(this.at - 1)) {
         // Esc typed: the history steps back with the reader, and Forward can go again.
         // The step arrives later; until then the reader may move on.
-        this.at--;
-        this.record(this.at, place);
+        this.entries[--this.at] = place;
         this.goingBack++;
-        this.landing = place;
         this.history.back();
       } else {
-        this.at++;
-        this.screens.length = this.lines.length = this.at;
-        this.record(this.at, place);
-        this.write(true, url);
+        this.entries.length = ++this.at;
+        this.entries.push(place);
+        this.write(true);
       }
     }
 
@@ -123,55 +115,46 @@ var QuilloryPlaces = (function () {
       const resumed = this.resumed;
       if (!resumed) {
         this.at = 0;
-        this.record(0, place);
-        this.write(false, address(place));
+        this.keep(place);
         return;
       }
       // The walk's screens on the way are not entries: the reader arrives at the
       // entry's own screen; where it stopped short (a file gone) and the user went
       // on from, that stop is the entry.
-      const screen = screenOf(place);
-      const issue = resumed.screen.split(' ')[1];
-      const onTheWay = screen === 'issues' || (issue && screen === `articles ${issue}`);
-      if (screen !== resumed.screen && onTheWay) {
+      const screen = screenOf(place), issue = resumed.screen.split(' ')[1];
+      if (screen !== resumed.screen && (screen === 'issues' || screen === `articles ${issue}`)) {
         this.stop = place;
         return;
       }
       const stop = screen === resumed.screen ? place : this.stop || place;
       this.resumed = null;
       this.at = resumed.at;
-      this.screens = resumed.screens.slice();
-      this.lines = resumed.lines.slice();
-      this.record(this.at, stop);
-      this.write(false, address(stop));
+      this.entries = resumed.entries.slice();
+      this.keep(stop);
       if (stop !== place) this.place(place);
     }
 
-    // A screen told while Back or Forward walks the reader.
+    // A screen told while Back or Forward walks the reader: the next entry's, or one
+    // the entries did not know (the bar moved since), which is then the goal's.
     walked(place) {
-      const screen = screenOf(place);
-      const step = Math.sign(this.goal - this.at);
-      if (screen === this.screens[this.at]) {
-        // The screen being left drawing itself once more, or a scroll on the way.
-      } else if (screen === this.screens[this.at + step]) {
-        this.at += step;
+      const screen = screenOf(place), step = Math.sign(this.goal - this.at);
+      if (screen !== this.screen(this.at)) {
+        this.at = screen === this.screen(this.at + step) ? this.at + step : this.goal;
         this.tries = 0;
-      } else {
-        // Somewhere the entries did not know (the bar moved since): that is the entry.
-        this.at = this.goal;
       }
-      this.record(this.at, place);
+      this.entries[this.at] = place;
       if (this.at === this.goal) this.arrive();
     }
 
     arrive() {
       this.goal = null;
       this.tries = 0;
-      this.write(false, address(this.shown));
+      this.write(false);
     }
 
     // The next key of a walk: Esc back, or Enter forward, naming where it goes on to
-    // so that an article menu opens with its bar on the article read there.
+    // so that an article menu opens with its bar on the article read there. False
+    // where no key leads on.
     step() {
       if (this.goal < this.at) {
         // Esc on the issue menu would end the reader: no walk goes back past it.
@@ -179,29 +162,27 @@ var QuilloryPlaces = (function () {
         this.post(ESC);
         return true;
       }
-      const next = this.screens[this.at + 1] || '';
+      const next = this.entries[this.at + 1], after = this.entries[this.at + 2];
       // The list of lines found comes only from a search typed again.
-      if (next === 'found') return false;
-      const after = this.screens[this.at + 2] || '';
-      const issue = Number(next.split(' ')[1]) || 0;
+      if (!next || next.found) return false;
       // From the issue menu the bar goes to the entry's issue first (a reload or
       // another visit starts it on issue 1); a key given again is Enter alone.
-      if (this.tries === 0 && issue && screenOf(this.shown) === 'issues') {
+      if (this.tries === 0 && screenOf(this.shown) === 'issues') {
         this.post(HOME);
-        for (let k = 1; k < issue; k++) this.post(DOWN);
+        for (let k = 1; k < next.issue; k++) this.post(DOWN);
       }
-      const onTo = next.startsWith('articles') && after === `viewer ${issue}` ? this.lines[this.at + 2] : 0;
-      this.post(ENTER, onTo ? issue : 0, onTo);
+      const onTo = !next.line && after && !after.found && after.issue === next.issue ? after.line : 0;
+      this.post(ENTER, onTo ? next.issue : 0, onTo);
       return true;
     }
 
-    // The reader waits for the user.
+    // The reader waits for the user: a walk gives its next key, or, when the reader
+    // cannot get there, the browser's entry becomes where it is.
     settled() {
       if (this.goal === null) return;
       if (++this.tries > TRIES || !this.step()) {
-        // The reader cannot get there: the browser's entry becomes where it is.
         this.at = this.goal;
-        this.record(this.at, this.shown);
+        this.entries[this.at] = this.shown;
         this.arrive();
       }
     }
@@ -212,7 +193,7 @@ var QuilloryPlaces = (function () {
       if (!state || typeof state.at !== 'number') return false;
       if (this.goingBack > 0) {
         if (--this.goingBack === 0) {
-          this.write(false, address(this.landing));
+          this.write(false);
           const waiting = this.waiting;
           this.waiting = null;
           if (waiting) this.place(waiting);
@@ -225,16 +206,10 @@ var QuilloryPlaces = (function () {
       if (state.at === this.at && this.goal === null) return true;
       this.goal = state.at;
       this.tries = 0;
-      for (let k = 0; k < (state.screens || []).length; k++) {
-        if (this.screens[k] === undefined) {
-          this.screens[k] = state.screens[k];
-          this.lines[k] = (state.lines || [])[k] || 0;
-        }
-      }
+      (state.entries || []).forEach((place, k) => { if (!this.entries[k]) this.entries[k] = place; });
       if (!this.step()) {
         // No key leads there from here: the browser goes back to the reader's entry.
         this.goingBack++;
-        this.landing = this.shown;
         this.history.go(this.at - this.goal);
         this.goal = null;
       }
