@@ -17,7 +17,8 @@ var QuilloryLoading = (function () {
   // shows or takes away the loading line; timers: { setTimeout, clearTimeout }.
   function createLoader({ fetch, store, notify, timers, giveUpAfterMs = GIVE_UP_AFTER_MS }) {
     const known = new Map();   // name: 'kept' or 'absent'
-    let outstanding = null;    // the fetch the reader waits for: { controller, givenUp }
+    // The fetch the reader waits for: { controller, givenUp }.
+    let outstanding = null;
 
     async function load(name) {
       if (!PLAIN_NAME.test(name) || known.has(name)) return 0;

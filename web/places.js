@@ -18,7 +18,8 @@ var QuilloryPlaces = (function () {
 
   const ISSUES = 22, LAST_LINE = 65535;
   const ESC = 0x011B, ENTER = 0x1C0D, HOME = 0x4700, DOWN = 0x5000;
-  const TRIES = 3;   // keys a walk may give without the screen changing before it gives up
+  // Keys a walk may give without the screen changing before it gives up.
+  const TRIES = 3;
 
   const whole = (text) => (/^[0-9]+$/.test(text || '') ? Number(text) : NaN);
 
@@ -59,14 +60,15 @@ var QuilloryPlaces = (function () {
     // history and page are the window's, hash the address the page was opened at.
     constructor(post, history, page, hash = '') {
       Object.assign(this, { post, history, page });
-      this.entries = [];      // the place of each of our history entries, by position
-      this.at = -1;           // the entry of the screen the reader shows
-      this.shown = null;      // the place the reader told last
-      this.goal = null;       // the entry a Back or Forward walks the reader to
-      this.tries = 0;         // keys the walk gave since the screen last changed
-      this.goingBack = 0;     // history steps of our own still to arrive
-      this.waiting = null;    // a place told before they arrived
-      this.stop = null;       // where a reload's walk stopped on its way
+      // entries: the place of each of our history entries, by position; at: the entry
+      // of the screen the reader shows; shown: the place it told last; goal: the entry a
+      // Back or Forward walks it to; tries: keys the walk gave since the screen last
+      // changed; goingBack: history steps of our own still to arrive; waiting: a place
+      // told before they arrived; stop: where a reload's walk stopped on its way.
+      this.entries = [];
+      this.at = -1;
+      this.shown = this.goal = this.waiting = this.stop = null;
+      this.tries = this.goingBack = 0;
       const state = history.state, start = addressPlace(hash);
       // A reload: the entries are still there, and the walk to the start place adds none.
       this.resumed = state && typeof state.at === 'number' && Array.isArray(state.entries)

@@ -6,9 +6,10 @@ var QuilloryPointer = (function () {
 
   const UP = 0x4800, DOWN = 0x5000;
   const WHEEL_NOTCH = 100;       // pixels of wheel movement one notch stands for
-  const TAP_SLOP = 10;           // CSS pixels a finger may wander and still tap
-  const STILL_MS = 150;          // a finger still this long is a button held down, not a swipe
-  const SELECT_AFTER_MS = 500;   // held this long and then drawn along, a finger selects text
+  // CSS pixels a finger may wander and still tap; a finger still for STILL_MS is a
+  // button held down, not a swipe; held SELECT_AFTER_MS and then drawn along, it
+  // selects text.
+  const TAP_SLOP = 10, STILL_MS = 150, SELECT_AFTER_MS = 500;
 
   // A point in CSS pixels to the driver's virtual pixels, given the canvas's box.
   function virtualPosition(clientX, clientY, box) {
@@ -113,7 +114,8 @@ var QuilloryPointer = (function () {
       if (s.pressed || s.selecting) {
         if (!moved && !s.selecting) return;
         if (select && (s.selecting || e.timeStamp - s.at >= SELECT_AFTER_MS)) {
-          release(s);   // where it was held: the reader sees a press that ended there
+          // Released where it was held: the reader sees a press that ended there.
+          release(s);
           s.selecting = true;
           select(s.x, s.y, t.clientX, t.clientY);
           return;

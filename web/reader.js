@@ -99,8 +99,9 @@
   const queue = [];
   let wake = null;
   let loader = null;
-  let buttonsPosted = 0;   // the buttons as the last mouse event had them
-  let buttonsSpent = 0;    // a button whose press gave a fetch up, until it is let go
+  // The buttons as the last mouse event had them, and a button whose press gave a
+  // fetch up, until it is let go.
+  let buttonsPosted = 0, buttonsSpent = 0;
 
   // Esc, or a new press of the right button, while the reader waits for the network:
   // the wait is given up and the key spent on it, with every event before it, as the
