@@ -4,6 +4,8 @@
 // are read, and a line is searched as far as the line store keeps it.
 #include "app/archive_scan.h"
 
+#include <utility>
+
 #include "app/state.h"
 #include "host/files.h"
 #include "util/files.h"
@@ -63,16 +65,30 @@ bool scanLine(const FINDPATTERN& pattern, IssueScan& scan, uint16_t number, std:
 bool scanIssue(const FINDPATTERN& pattern, uint16_t issue, FOUNDTYPE& found, SCANRESULT& result,
                SCANPROGRESS progress) {
     const std::string name = ISSUEFILENAME(util::LONG2STR(issue));
-    if (!util::EXIST(name)) return true;
+    if (!util::EXIST(name)) {
+        // Esc while the browser fetched it stops the search as Esc between lines does.
+        if (host::files::entryGivenUp()) {
+            result.stopped = true;
+            return false;
+        }
+        if (!host::files::entryProblem().empty()) result.unread |= ISSUEBIT(issue);
+        return true;
+    }
     host::files::TextFile file;
-    if (file.open(name) != 0) return true;
+    if (file.open(name) != 0) {
+        result.unread |= ISSUEBIT(issue);
+        return true;
+    }
     IssueScan scan;
     scan.issue = issue;
     std::string line;
     uint16_t number = 0;
     do {
         ++number;
-        if (file.readLine(line) != 0) break;
+        if (file.readLine(line) != 0) {
+            result.unread |= ISSUEBIT(issue);
+            break;
+        }
         if (!scanLine(pattern, scan, number, line, found, result)) return false;
         if (progress != nullptr && number % SCANLOOKLINES == 0 && !progress(issue)) {
             result.stopped = true;
@@ -90,6 +106,33 @@ std::string FOUNDENTRY(uint16_t issue, std::string_view title, std::string_view 
     if (!title.empty()) entry += std::string(title.substr(0, TITLEROOM)) + SEPARATOR;
     entry += excerpt(line, column, length, FOUNDWIDTH - entry.size());
     return entry;
+}
+
+std::string UNREADLINE(uint32_t unread, size_t room) {
+    // Single issues and runs of three or more, each after the separator it needs.
+    std::string list, last;
+    uint16_t count = 0;
+    auto add = [&](std::string part) {
+        if (!last.empty()) list.append(list.empty() ? "" : ", ").append(last);
+        last = std::move(part);
+    };
+    for (uint16_t first = 1; first <= ISSUES; ++first) {
+        if ((unread & ISSUEBIT(first)) == 0) continue;
+        uint16_t end = first;
+        while (end < ISSUES && (unread & ISSUEBIT(end + 1)) != 0) ++end;
+        count = static_cast<uint16_t>(count + end - first + 1);
+        if (end - first >= 2) {
+            add(util::LONG2STR(first) + "-" + util::LONG2STR(end));
+        } else {
+            for (uint16_t issue = first; issue <= end; ++issue) add(util::LONG2STR(issue));
+        }
+        first = end;
+    }
+    if (count == 0) return {};
+    if (!list.empty()) list.append(" and ");
+    std::string line = (count == 1 ? "Issue " : "Issues ") + list + last + " could not be read";
+    if (line.size() <= room) return line;
+    return util::LONG2STR(count) + " issues could not be read";
 }
 
 SCANRESULT SCANISSUES(const FINDPATTERN& pattern, FOUNDTYPE& found, SCANPROGRESS progress) {

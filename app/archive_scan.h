@@ -23,11 +23,19 @@ struct FOUNDREC {
 };
 using FOUNDTYPE = util::Array1<FOUNDREC, MAXFOUND>;
 
+constexpr uint32_t ISSUEBIT(uint16_t issue) { return uint32_t{1} << issue; }
+
 struct SCANRESULT {
     uint16_t count = 0;
     bool more = false;     // a match was found past the table's last entry
     bool stopped = false;  // the progress function asked to stop
+    uint32_t unread = 0;   // ISSUEBIT of each issue there but not read whole (or not fetched)
 };
+
+// What the search says of the issues it could not read, in at most `room` characters:
+// "Issue 7 could not be read", "Issues 2, 7 and 9-12 could not be read", or, where
+// the list would not fit, "5 issues could not be read"; "" when it read them all.
+std::string UNREADLINE(uint32_t unread, size_t room);
 
 // Called with each issue number, 1 to 22, before that issue is looked for, and again
 // every SCANLOOKLINES lines while it is read; false stops the scan there.
@@ -35,7 +43,8 @@ using SCANPROGRESS = bool (*)(uint16_t issue);
 constexpr uint16_t SCANLOOKLINES = 64;
 
 // Every issue file present, in issue order; a file that cannot be read as a plain
-// file is passed over, and a read error ends that file.
+// file (or fetched) is passed over, and a read error ends that file: either way the
+// issue is in `unread`.
 SCANRESULT SCANISSUES(const FINDPATTERN& pattern, FOUNDTYPE& found, SCANPROGRESS progress);
 
 // The entry of a line found: the issue, the title the line falls under (empty when

@@ -13,9 +13,11 @@
 #include "app/flow.h"
 #include "app/issues.h"
 #include "app/menus.h"
+#include "app/places.h"
 #include "app/speech.h"
 #include "app/state.h"
 #include "app/viewer.h"
+#include "host/files.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pick/pick_search.h"
@@ -176,18 +178,20 @@ std::string foundItem(uint16_t item) {
 }
 
 // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in a literal
-// joined to a temporary string with operator+.
+// joined to a temporary string with operator+. The issues not read come after the
+// count, as much as the row holds.
 std::string countLine(const SCANRESULT& result) {
     std::string line = " ";
     if (result.stopped) {
         line.append("Search stopped - ").append(util::LONG2STR(result.count));
-        line.append(result.count == 1 ? " line" : " lines").append(" found so far ");
+        line.append(result.count == 1 ? " line" : " lines").append(" found so far");
     } else if (result.more) {
-        line.append("The first ").append(util::LONG2STR(MAXFOUND)).append(" lines found - there are more ");
+        line.append("The first ").append(util::LONG2STR(MAXFOUND)).append(" lines found - there are more");
     } else {
-        line.append(util::LONG2STR(result.count)).append(result.count == 1 ? " line found " : " lines found ");
+        line.append(util::LONG2STR(result.count)).append(result.count == 1 ? " line found" : " lines found");
     }
-    return line;
+    if (result.unread != 0) line.append(" - ").append(UNREADLINE(result.unread, 80 - line.size() - 4));
+    return line.append(" ");
 }
 
 void drawListScreen(const std::string& word, const SCANRESULT& result) {
@@ -223,9 +227,9 @@ bool pickLine(uint16_t& choice) {
 
 void viewLine(const FOUNDREC& found) {
     FILETOREAD = util::LONG2STR(found.issue);
-    // The file may have gone since it was read.
+    // The file may have gone since it was read; a fetch given up goes back to the list.
     if (!util::EXIST(issueFileName())) {
-        showMissingFile();
+        if (!host::files::entryGivenUp()) showMissingFile();
         return;
     }
     LOADMAGAZINE();
@@ -245,6 +249,7 @@ void offerLines(const std::string& word, const SCANRESULT& result) {
     uint16_t choice = 1;
     for (;;) {
         drawListScreen(word, result);
+        tellFoundList();
         if (!pickLine(choice)) break;
         // As the article menu ends: the button that picked must not act in the viewer.
         input::WAITFORBUTTONRELEASE = true;
@@ -267,7 +272,7 @@ void findEverywhere(const std::string& word) {
     if (result.count == 0 && result.stopped) {
         // Stopped before anything was found: straight back to the issue menu.
     } else if (result.count == 0) {
-        SHOWFINDMESSAGE("\"" + word + "\" found in no issue");
+        SHOWFINDMESSAGE("\"" + word + "\" found in no issue", UNREADLINE(result.unread, FINDMESSAGEROOM));
     } else {
         offerLines(word, result);
     }
@@ -291,6 +296,8 @@ void ARCHIVESEARCH() {
     std::string word;
     if (ASKFINDWORD(word)) findEverywhere(word);
     comeBack(surroundings);
+    // The list of lines found, if there was one, has given the issue menu back.
+    tellIssueMenu();
 }
 
 void resetArchiveSearch() {

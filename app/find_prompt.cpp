@@ -82,9 +82,10 @@ bool ASKFINDWORD(std::string& word) {
     return true;
 }
 
-void SHOWFINDMESSAGE(std::string_view text) {
+void SHOWFINDMESSAGE(std::string_view text, std::string_view note) {
     const bool opened = OPENFINDPOPUP(true, 10, 10, 70, 16);
     screen::WRITECENTER(12, screen::WHITE, screen::RED, text);
+    if (!note.empty()) screen::WRITECENTER(13, screen::WHITE, screen::RED, note);
     screen::WRITECENTER(14, screen::YELLOW, screen::BLACK, " Press any key/mouse button to continue ");
     tellMessage(std::string(text) + ". Press any key/mouse button to continue");
     while (!input::KEYPRESSED() && !input::MOUSEPRESSED()) {

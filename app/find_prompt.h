@@ -14,9 +14,11 @@ constexpr size_t MAXFINDWORD = 40;
 // "Find:" and a field: characters, Backspace, Enter to search, Esc or the right
 // button to cancel. True with the word typed; false when cancelled or left empty.
 bool ASKFINDWORD(std::string& word);
-// `text` and a prompt to go on; the key or button that ends it is used up, since the
-// screen that follows is the one the search started from.
-void SHOWFINDMESSAGE(std::string_view text);
+// `text` (and under it `note`, when there is one) and a prompt to go on; the key or
+// button that ends it is used up, since the screen that follows is the one the search
+// started from. A note is at most FINDMESSAGEROOM characters.
+constexpr size_t FINDMESSAGEROOM = 57;
+void SHOWFINDMESSAGE(std::string_view text, std::string_view note = {});
 // A white on red double-lined popup, grown open or drawn at once. True when it went on
 // the popup stack: with the heap nearly full it is drawn all the same but not kept,
 // and closing it then must not take away a popup that belongs to somebody else.

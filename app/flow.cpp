@@ -165,7 +165,8 @@ void issueLoop() {
         if (CHOICE == 0) return;
         const std::string name = issueFileName();
         if (!util::EXIST(name) || !openIssue(name)) {
-            showMissingFile();
+            // A fetch given up (Esc while it lasted) goes straight back to the menu.
+            if (!host::files::entryGivenUp()) showMissingFile();
             continue;
         }
         if (ISINDEXLINE(INPUT)) {

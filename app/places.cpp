@@ -67,7 +67,17 @@ void openIssue() {
     OPENISSUE = OPENLINE = 0;
 }
 
+void tellFoundList() {
+    articleMenuOpen = false;
+    host::page::tellPlace({0, 0, {}, true});
+}
+
 void openArticle() {
+    const host::page::Place coming = host::page::takeComingPlace();
+    if (walkingTo == 0 && coming.issue == issueShown() && coming.line != 0 && TOTALPICKS != 0) {
+        CHOICE = articleHolding(coming.line);
+        return;
+    }
     if (walkingTo == 0 || TOTALPICKS == 0) return;
     CHOICE = articleHolding(walkingTo);
     host::keyboard::push(input::KEY_ENTER);
@@ -84,6 +94,7 @@ void resetPlaces() {
     OPENISSUE = OPENLINE = 0;
     articleMenuOpen = false;
     walkingTo = 0;
+    host::page::setComingPlace({});
 }
 
 }  // namespace app

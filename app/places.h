@@ -17,9 +17,11 @@ extern uint16_t OPENLINE;
 void tellIssueMenu();
 void tellArticleMenu();
 void tellViewer(uint16_t first);
+void tellFoundList();
 
 // The walk, one step before each screen: the issue menu, the article menu, the viewer
-// (given the first line the screen before chose; returns the one to show).
+// (given the first line the screen before chose; returns the one to show). Without a
+// walk, an article menu the page's Forward opens has its bar where the user left it.
 void openIssue();
 void openArticle();
 uint16_t openLine(uint16_t first);

@@ -208,6 +208,10 @@ const KeyMove& nextAcceptedKey() {
 
 uint16_t walkedFirstLine(uint16_t first, uint16_t line) {
     if (line <= first) return line >= 1 ? line : first;
+    // A line past the last page is the last page, as Ctrl-PgDn shows it; the stepping
+    // would wrap round the word's end there.
+    const uint16_t last = lastPage(first, TOTALLINES);
+    if (TOTALLINES > PAGEROWS && line >= last) return last;
     return forward(first, TOTALLINES, static_cast<uint16_t>(line - first));
 }
 

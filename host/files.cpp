@@ -53,16 +53,18 @@ std::string entryName(std::string_view name) {
 
 namespace {
 EntrySource entrySource = nullptr;
-std::string lastProblem;
+EntryAnswer lastAnswer;
 }  // namespace
 
 void setEntrySource(EntrySource source) { entrySource = source; }
 
-const std::string& entryProblem() { return lastProblem; }
+const std::string& entryProblem() { return lastAnswer.problem; }
+
+bool entryGivenUp() { return lastAnswer.givenUp; }
 
 bool entryExists(std::string_view name) {
-    lastProblem = entrySource != nullptr ? entrySource(std::string(name)) : std::string();
-    return isEntry(entryName(name));
+    lastAnswer = entrySource != nullptr ? entrySource(std::string(name)) : EntryAnswer{};
+    return !lastAnswer.givenUp && isEntry(entryName(name));
 }
 
 LineReader::LineReader(Source source) : source_(std::move(source)) {}

@@ -23,12 +23,19 @@ bool entryExists(std::string_view name);
 
 // Where entries arrive only when first looked for (the browser fetches an issue from
 // its server), the host installs their source: entryExists calls it first and it may
-// wait. It returns why the entry could not be had when that is more than its absence
-// (a server's error, a timeout), else "".
-using EntrySource = std::string (*)(const std::string& name);
+// wait. It answers why the entry could not be had when that is more than its absence
+// (a server's error, a timeout), and whether the person gave the wait up (Esc while it
+// lasted, spent on that): the entry then counts as absent, and nothing is to be said.
+struct EntryAnswer {
+    std::string problem;
+    bool givenUp = false;
+};
+using EntrySource = EntryAnswer (*)(const std::string& name);
 void setEntrySource(EntrySource source);
 // What the source said at the last entryExists: "" when the entry is there or simply absent.
 const std::string& entryProblem();
+// The last entryExists was given up by the person waiting for it.
+bool entryGivenUp();
 
 constexpr size_t MAX_LINE = 255;
 constexpr uint8_t CTRL_Z = 0x1A;

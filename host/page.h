@@ -13,6 +13,7 @@ struct Place {
     uint16_t issue = 0;  // 0: the issue menu
     uint16_t line = 0;   // 0: the issue's article menu; otherwise the page's first line
     std::string title;   // the article read, when it has one
+    bool found = false;  // the list of lines the search across the issues found
     friend bool operator==(const Place&, const Place&) = default;
 };
 
@@ -50,6 +51,12 @@ struct Listener {
 };
 
 void setListener(const Listener& listener);
+
+// Where the page's Forward is going on to: an article menu about to open for that
+// issue puts its bar on the article holding that line, the one the user read there.
+// Taken by the next article menu, whichever issue it is for.
+void setComingPlace(const Place& place);
+Place takeComingPlace();
 void tellPlace(const Place& place);
 void tellScreen(const Screen& screen);
 void tellBar(const Bar& bar);

@@ -6,9 +6,10 @@ var QuilloryPointer = (function () {
 
   const UP = 0x4800, DOWN = 0x5000, LEFT = 0x4B00, RIGHT = 0x4D00;
   const WHEEL_NOTCH = 100;       // pixels of wheel movement one notch stands for
-  const TAP_SLOP = 10;           // CSS pixels a finger may wander and still tap
-  const TAP_MS = 500;
-  const LONG_PRESS_MS = 500;    // a finger held this long, and still, is the right button
+  // CSS pixels a finger may wander and still tap; a finger still for STILL_MS is a
+  // button held down, not a swipe; held SELECT_AFTER_MS and then drawn along, it
+  // selects text.
+  const TAP_SLOP = 10, STILL_MS = 150, SELECT_AFTER_MS = 500;
 
   // A point in CSS pixels to the driver's virtual pixels, given the canvas's box.
   function virtualPosition(clientX, clientY, box) {
@@ -70,8 +71,10 @@ var QuilloryPointer = (function () {
       post('mouse', 0, state.x, state.y);
     });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // Ctrl with the wheel, and a trackpad's pinch (which the browser sends as that),
+    // zoom the page: only a plain wheel is the reader's.
     canvas.addEventListener('wheel', (e) => {
-      if (e.shiftKey) return;  // sideways, below
+      if (e.ctrlKey || e.shiftKey) return;  // the browser's zoom; sideways, below
       e.preventDefault();
       for (const key of wheelNotches(state, e.deltaY, e.deltaMode)) post('key', key);
     }, { passive: false });
@@ -79,31 +82,44 @@ var QuilloryPointer = (function () {
     // the screen's text layer takes the mouse, so the wheel is heard wherever it lands
     // and kept when it lands on the canvas's box.
     document.addEventListener('wheel', (e) => {
-      if (!e.shiftKey) return;
+      if (!e.shiftKey || e.ctrlKey) return;
       const box = canvas.getBoundingClientRect();
       if (e.clientX < box.left || e.clientX >= box.right || e.clientY < box.top || e.clientY >= box.bottom) return;
       e.preventDefault();
       for (const key of sidewaysNotches(state, e.deltaX, e.deltaY, e.deltaMode)) post('key', key);
     }, { passive: false });
 
-    // Touch: a tap is a left click where the finger was; a finger held still and lifted
-    // is a right click, and held and then drawn along it selects text (so the right
-    // click waits for the lift, when the two can be told apart); a vertical swipe
-    // scrolls by one line for each cell height the finger travels. Two fingers are the
+    // Touch: a finger is the left button. A quick tap is a click where the finger was;
+    // a finger kept still is the button held there from then on, so a still finger
+    // does what a still button does (opens an entry after half a second, scrolls on an
+    // arrow), and let go it is released. A finger that moves before it is still is a
+    // vertical swipe, one line for each cell height it travels; held half a second
+    // and then drawn along, it selects text instead. It is never the right button:
+    // going back is the strip's Esc or the phone's Back. Two fingers are the
     // browser's: pinch zoom and panning stay possible.
     const clearHold = (s) => { if (s && s.hold) timers.clearTimeout(s.hold); };
+    const touchAt = (x, y) => virtualPosition(x, y, canvas.getBoundingClientRect());
+    function release(s) {
+      if (!s.pressed) return;
+      s.pressed = false;
+      post('mouse', 0, ...touchAt(s.lastX, s.lastY));
+    }
     canvas.addEventListener('touchstart', (e) => {
-      clearHold(state.touch);
-      if (e.touches.length !== 1) { state.touch = null; return; }
+      const old = state.touch;
+      clearHold(old);
+      state.touch = null;
+      if (old) release(old);
+      if (e.touches.length !== 1) return;
       e.preventDefault();
       const t = e.touches[0];
-      const s = state.touch = { x: t.clientX, y: t.clientY, lastY: t.clientY, at: e.timeStamp, swiped: false,
-                                held: false, hold: 0 };
+      const s = state.touch = { x: t.clientX, y: t.clientY, lastX: t.clientX, lastY: t.clientY, at: e.timeStamp,
+                                swiped: false, pressed: false, selecting: false, hold: 0 };
       s.hold = timers.setTimeout(() => {
         s.hold = 0;
         if (s.swiped || state.touch !== s) return;
-        s.held = true;
-      }, LONG_PRESS_MS);
+        s.pressed = true;
+        post('mouse', 1, ...touchAt(s.x, s.y));
+      }, STILL_MS);
     }, { passive: false });
     canvas.addEventListener('touchmove', (e) => {
       const s = state.touch;
@@ -111,12 +127,24 @@ var QuilloryPointer = (function () {
       e.preventDefault();
       const t = e.touches[0];
       const moved = Math.abs(t.clientY - s.y) > TAP_SLOP || Math.abs(t.clientX - s.x) > TAP_SLOP;
-      if (s.held) {
-        if (moved && select) s.selecting = true;
-        if (s.selecting) select(s.x, s.y, t.clientX, t.clientY);
+      if (s.pressed || s.selecting) {
+        if (!moved && !s.selecting) return;
+        if (select && (s.selecting || e.timeStamp - s.at >= SELECT_AFTER_MS)) {
+          // Released where it was held: the reader sees a press that ended there.
+          release(s);
+          s.selecting = true;
+          select(s.x, s.y, t.clientX, t.clientY);
+          return;
+        }
+        // Drawn along while held: the button follows, as a mouse dragged.
+        [s.lastX, s.lastY] = [t.clientX, t.clientY];
+        post('mouse', 1, ...touchAt(t.clientX, t.clientY));
         return;
       }
-      if (moved) s.swiped = true;
+      if (moved) {
+        s.swiped = true;
+        clearHold(s);
+      }
       const step = cellHeight();
       while (Math.abs(t.clientY - s.lastY) >= step) {
         const up = t.clientY < s.lastY;   // the finger pushes the text up: read on
@@ -130,14 +158,12 @@ var QuilloryPointer = (function () {
       e.preventDefault();
       clearHold(s);
       state.touch = null;
-      const [x, y] = virtualPosition(s.x, s.y, canvas.getBoundingClientRect());
-      if (s.held) {
-        if (s.selecting) return;
-        post('mouse', 2, x, y);
-        post('mouse', 0, x, y);
+      if (s.pressed) {
+        release(s);
         return;
       }
-      if (s.swiped || e.timeStamp - s.at > TAP_MS) return;
+      if (s.swiped || s.selecting) return;
+      const [x, y] = touchAt(s.x, s.y);
       post('mouse', 1, x, y);
       post('mouse', 0, x, y);
     }, { passive: false });
@@ -145,6 +171,7 @@ var QuilloryPointer = (function () {
       const s = state.touch;
       clearHold(s);
       state.touch = null;
+      if (s) release(s);
     });
   }
 

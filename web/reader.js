@@ -8,6 +8,7 @@
   const QUEUE_LIMIT = 256;      // beyond this a flood of events is dropped, oldest motion first
   const CLOSING = 'The reader has ended. Reload the page to start again.';
   const EVENT = { key: 1, mouse: 2, break: 3 };
+  const ESC_WORD = 0x011B;
   const options = window.quilloryOptions || {};   // a test's shorter timeout
 
   const canvas = document.getElementById('screen');
@@ -28,7 +29,8 @@
   // Beside the canvas: the screen as text, what a screen reader hears, the address.
   const text = new QuilloryText.TextLayer(canvas, glyphs);
   const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'));
-  const places = new QuilloryPlaces.Places((word) => post('key', word), history, document);
+  const places = new QuilloryPlaces.Places((word, issue, line) => post('key', word, issue, line), history, document,
+                                          location.hash);
   window.addEventListener('popstate', (e) => { if (!places.popped(e.state)) location.reload(); });
 
   // What a test or a curious person can look at from the console.
@@ -103,9 +105,30 @@
 
   const queue = [];
   let wake = null;
+  let loader = null;
+  // The buttons as the last mouse event had them, and a button whose press gave a
+  // fetch up, until it is let go.
+  let buttonsPosted = 0, buttonsSpent = 0;
+
+  // Esc, or a new press of the right button, while the reader waits for the network:
+  // the wait is given up and the key spent on it, with every event before it, as the
+  // terminal's Esc during a long load takes the keys typed before it.
+  function givesUpFetch(kind, a) {
+    const pressed = kind === 'mouse' && (a & 2) !== 0 && (buttonsPosted & 2) === 0;
+    if (kind === 'mouse') buttonsPosted = a;
+    if (!(pressed || (kind === 'key' && a === ESC_WORD)) || !loader || !loader.giveUp()) return false;
+    queue.length = 0;
+    if (pressed) buttonsSpent = 2;
+    return true;
+  }
 
   function post(kind, a = 0, b = 0, c = 0) {
     if (quillory.state !== 'running') return;
+    if (givesUpFetch(kind, a)) return;
+    if (kind === 'mouse') {
+      buttonsSpent &= a;
+      a &= ~buttonsSpent;
+    }
     const last = queue[queue.length - 1];
     // Motion with the same buttons: only where the pointer is now matters.
     if (kind === 'mouse' && last && last[0] === EVENT.mouse && last[1] === a) {
@@ -118,15 +141,17 @@
     if (wake) wake();
   }
 
-  // Resolves at the next event, or after `ms` when that is not negative.
+  // Resolves at the next event, or after `ms` when that is not negative. A walk through
+  // the history may give the next key as the reader settles: then there is no wait.
   function waitEvent(ms) {
+    if (ms < 0) {
+      announcer.settled();
+      places.settled();
+      if (queue.length > 0) return Promise.resolve();
+    }
     return new Promise((resolve) => {
       let timer = 0;
       quillory.waiting = true;
-      if (ms < 0) {
-        announcer.settled();
-        places.settled();
-      }
       wake = () => {
         wake = null;
         quillory.waiting = false;
@@ -183,6 +208,7 @@
 
   // ---- Start --------------------------------------------------------------------
 
+
   if (location.protocol === 'file:') {
     showEnd(['This page must be served by a web server, not opened as a file:',
              'a page from file:// cannot fetch its issues. Serve this folder',
@@ -194,7 +220,7 @@
     return;
   }
 
-  const loader = QuilloryLoading.createLoader({
+  loader = QuilloryLoading.createLoader({
     fetch: (name, init) => fetch(name, init),
     store: (name, bytes) => quillory.module.FS.writeFile('/' + name, bytes),
     notify: (text) => {
@@ -229,9 +255,9 @@
         else showEnd([CLOSING], 'ended');
       },
       waitEvent,
-      place: (issue, line, title) => {
+      place: (issue, line, title, found) => {
         inViewer = line > 0;
-        places.place({ issue, line, title });
+        places.place({ issue, line, title, found });
       },
       // What a screen reader should hear and read, as the reader tells it.
       screen: (name, page) => {

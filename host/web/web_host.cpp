@@ -38,10 +38,10 @@ EM_JS(void, quillory_drop_event, (), {
 EM_JS(void, quillory_draw, (const uint8_t* frame), {
     Module.quillory.draw(HEAPU8.subarray(frame, frame + 4008));
 });
-// Where the reader is, for the page beside the screen; a page without the hooks
-// ignores them.
-EM_JS(void, quillory_place, (int issue, int line, const char* title), {
-    if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title));
+// Where the reader is (the list of lines found is a place of its own), for the page
+// beside the screen; a page without the hooks ignores them.
+EM_JS(void, quillory_place, (int issue, int line, const char* title, int found), {
+    if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title), found !== 0);
 });
 // What a screen reader should hear and read, for the page's live region and text.
 EM_JS(void, quillory_screen, (const char* name, int left, int top, int right, int bottom), {
@@ -72,7 +72,8 @@ EM_ASYNC_JS(void, quillory_stop, (), {
     await new Promise(() => {});
 });
 // Resolves once the page has fetched the file into the working directory, or learnt
-// that it cannot: 0, an HTTP status, or a negative cause (web/loading.js).
+// that it cannot: 0, an HTTP status, or a negative cause (web/loading.js), among them
+// Esc or the right button while it lasted, which the page has spent on that.
 EM_ASYNC_JS(int, quillory_fetch_entry, (const char* name), {
     return await Module.quillory.fetchEntry(UTF8ToString(name));
 });
@@ -87,14 +88,15 @@ enum : int32_t { EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_BREAK = 3 };
 // so an idle then lasts at most this long instead of until the next event.
 constexpr int HELD_BUTTON_WAIT_MS = 10;
 
-enum : int { FETCH_TIMED_OUT = -1, FETCH_NO_CONNECTION = -2 };
+enum : int { FETCH_TIMED_OUT = -1, FETCH_NO_CONNECTION = -2, FETCH_GIVEN_UP = -3 };
 
-std::string fetchEntry(const std::string& name) {
+files::EntryAnswer fetchEntry(const std::string& name) {
     const int answer = quillory_fetch_entry(name.c_str());
     if (answer == 0) return {};
-    if (answer == FETCH_TIMED_OUT) return "the request timed out";
-    if (answer == FETCH_NO_CONNECTION) return "no connection to the server";
-    return "the server answered HTTP " + std::to_string(answer);
+    if (answer == FETCH_GIVEN_UP) return {"", true};
+    if (answer == FETCH_TIMED_OUT) return {"the request timed out"};
+    if (answer == FETCH_NO_CONNECTION) return {"no connection to the server"};
+    return {"the server answered HTTP " + std::to_string(answer)};
 }
 
 bool buttonHeld() {
@@ -125,6 +127,10 @@ public:
         while (quillory_peek_event(event) != 0) {
             if (event[0] == EVENT_KEY) {
                 if (!keyboard::push(static_cast<uint16_t>(event[1]))) break;
+                // A key of the page's Forward names where it goes on to.
+                if (event[2] != 0) {
+                    page::setComingPlace({static_cast<uint16_t>(event[2]), static_cast<uint16_t>(event[3]), {}});
+                }
             } else if (event[0] == EVENT_MOUSE) {
                 mouse::report(static_cast<uint16_t>(event[1]), event[2], event[3]);
             } else if (event[0] == EVENT_BREAK) {
@@ -163,7 +169,9 @@ std::string utf8(const std::string& text) {
     return out;
 }
 
-void tellPlace(const page::Place& place) { quillory_place(place.issue, place.line, utf8(place.title).c_str()); }
+void tellPlace(const page::Place& place) {
+    quillory_place(place.issue, place.line, utf8(place.title).c_str(), place.found ? 1 : 0);
+}
 
 void tellScreen(const page::Screen& screen) {
     const page::Area& a = screen.page;

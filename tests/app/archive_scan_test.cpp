@@ -46,6 +46,33 @@ TEST_F(ArchiveScan, IssuesAreReadInOrderAndOnlyThosePresent) {
     writeFile("QEX-7.TXT", "");
 
     EXPECT_EQ(where("modem"), (Places{"3:2:2", "3:3:0", "22:1:9"}));
+    EXPECT_EQ(scan("modem").unread, app::ISSUEBIT(5)) << "the issue passed over is named";
+}
+
+// What the search says of the issues it could not read, kept inside the room it has.
+TEST(UnreadLine, NamesTheIssuesOrHowManyWhenTheyDoNotFit) {
+    auto bits = [](std::vector<uint16_t> issues) {
+        uint32_t unread = 0;
+        for (uint16_t issue : issues) unread |= app::ISSUEBIT(issue);
+        return unread;
+    };
+    const struct {
+        std::vector<uint16_t> issues;
+        size_t room;
+        std::string line;
+    } cases[] = {
+        {{}, 80, ""},
+        {{7}, 80, "Issue 7 could not be read"},
+        {{2, 7}, 80, "Issues 2 and 7 could not be read"},
+        {{2, 3, 7}, 80, "Issues 2, 3 and 7 could not be read"},
+        // Three or more in a row are a run, as offline, where every issue not fetched fails.
+        {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, 80,
+         "Issues 2-22 could not be read"},
+        {{1, 2, 3, 5, 9, 10, 11, 12, 22}, 80, "Issues 1-3, 5, 9-12 and 22 could not be read"},
+        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21}, 40, "11 issues could not be read"},
+        {{2, 7}, 31, "2 issues could not be read"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::UNREADLINE(bits(c.issues), c.room), c.line);
 }
 
 TEST_F(ArchiveScan, TheProgressSeesEveryIssueNumber) {

@@ -4,12 +4,15 @@
 // issue menu just as it was).
 #include "app/archive_search.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/find_viewer.h"
 #include "app/menus.h"
+#include "host/files.h"
 #include "host/keyboard.h"
 #include "host/mouse.h"
 #include "reader_fixture.h"
@@ -182,6 +185,21 @@ TEST_F(ArchiveSearchWithMouse, EscOrTheRightButtonStopsTheReading) {
     }
 }
 
+// In a browser, Esc while an issue is fetched gives the fetch up and is spent on it:
+// the search stops there as Esc between lines stops it.
+TEST_F(ArchiveSearch, AFetchGivenUpStopsTheSearch) {
+    host::files::setEntrySource([](const std::string& name) {
+        return host::files::EntryAnswer{"", name.ends_with("QEX-3.TXT")};
+    });
+    startReader();
+    search("modem");
+
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+    host::files::setEntrySource(nullptr);
+    EXPECT_NE(rowText(23).find(" Search stopped - 2 lines found so far "), std::string::npos) << rowText(23);
+}
+
 TEST_F(ArchiveSearch, PickingALineOpensItsIssueThereWithTheMark) {
     startReader();
     search("modem");
@@ -292,6 +310,31 @@ TEST_F(ArchiveSearch, NothingFoundIsSaid) {
 
     EXPECT_EQ(rowText(12, 11, 69), util::CENTERCH("\"fax\" found in no issue", ' ', 59));
     EXPECT_EQ(rowText(14, 20, 59), " Press any key/mouse button to continue ");
+}
+
+// A file it passes over is said beside the count, or under "found in no issue".
+TEST_F(ArchiveSearch, TheIssuesNotReadAreSaid) {
+    mkdir("QEX-2.TXT", 0755);
+    mkdir("QEX-7.TXT", 0755);
+    startReader();
+    search("modem");
+
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+    const std::string count = " 4 lines found - Issues 2 and 7 could not be read ";
+    const int left = (79 - static_cast<int>(count.size())) / 2;
+    EXPECT_EQ(rowText(23), rep(left, "░") + count + rep(80 - left - static_cast<int>(count.size()), "░"));
+
+    restart();
+    mkdir("QEX-2.TXT", 0755);
+    mkdir("QEX-7.TXT", 0755);
+    startReader();
+    search("fax");
+
+    EXPECT_EQ(issueMenu(), STILL_WAITING);
+
+    EXPECT_EQ(rowText(12, 11, 69), util::CENTERCH("\"fax\" found in no issue", ' ', 59));
+    EXPECT_EQ(rowText(13, 11, 69), util::CENTERCH("Issues 2 and 7 could not be read", ' ', 59));
 }
 
 TEST_F(ArchiveSearch, AtMost200LinesWithANoteWhenThereAreMore) {

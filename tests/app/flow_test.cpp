@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/files.h"
 #include "host/heap.h"
 #include "host/keyboard.h"
 #include "host/mouse.h"
@@ -448,6 +449,25 @@ TEST_F(Reader, EscGivesUpALoadThatTakesLong) {
             EXPECT_EQ(rowText(3, 1, 20), "░│  line 1 of a long");  // moved down by the Down
         }
     }
+}
+
+// A browser's fetch given up by Esc (the page spends the Esc on it): no message, the
+// issue menu at once, on the issue asked for; the issue can be asked for again.
+TEST_F(Reader, AFetchGivenUpGoesBackToTheIssueMenuWithoutAMessage) {
+    static int asked = 0;
+    asked = 0;
+    host::files::setEntrySource([](const std::string&) {
+        return host::files::EntryAnswer{"", ++asked == 1};
+    });
+    writeIssue(2, crlf({"Without an index", "line 2"}));
+    machine.key(KEY_HOME, 50).key(KEY_DOWN, 50).key(KEY_ENTER, 50);
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_EQ(rowText(1), ISSUEHEADER);
+    EXPECT_EQ(screenText().find("Press any key"), std::string::npos) << screenText();
+    machine.key(KEY_ENTER, 50);
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_NE(rowText(17).find("continue loading"), std::string::npos) << "issue 2, fetched the second time";
+    host::files::setEntrySource(nullptr);
 }
 
 TEST_F(Reader, TablesTheHeapCannotSupplyEndTheProgramWithError203) {

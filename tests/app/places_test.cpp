@@ -89,6 +89,7 @@ TEST_F(Places, AStartPlaceShowsTheScreenAWalkThereShows) {
         {"the line before an article", 2, 51, toIssue2 + std::vector<uint16_t>{KEY_DOWN, KEY_ENTER} + times(24, KEY_DOWN)},
         {"a line before the first article", 2, 1, toIssue2 + std::vector<uint16_t>{KEY_ENTER} + times(5, input::KEY_UP)},
         {"a line past the end", 2, 5000, toArticle3 + std::vector<uint16_t>{KEY_CTRL_PGDN}},
+        {"the last line an address names, far past the end", 2, 65535, toArticle3 + std::vector<uint16_t>{KEY_CTRL_PGDN}},
         {"an issue without an index", 4, 0, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}},
         {"a missing issue", 5, 7, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}},
         {"an issue the menu has not", 30, 0, {}},
@@ -110,12 +111,28 @@ TEST_F(Places, EscFromAStartPlaceGoesBackAsFromTheWalk) {
     }
 }
 
+// The page's Forward into an article menu names the line read next: the menu opens with
+// its bar on the article holding it, so the next Forward's Enter opens that article.
+TEST_F(Places, AnArticleMenuOpensOnTheArticleTheComingPlaceNames) {
+    const std::string expected = walked({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    restart();
+    machine.key(KEY_HOME, 50).key(KEY_DOWN, 50);
+    host::page::setComingPlace({2, 60, {}});
+    machine.key(KEY_ENTER, 50).key(KEY_ENTER, 50);
+    EXPECT_EQ(runReader(), STILL_WAITING);
+    EXPECT_TRUE(screenText() == expected) << screenText();
+    EXPECT_EQ(host::page::takeComingPlace(), host::page::Place{}) << "taken by the menu";
+}
+
 TEST_F(Places, TheScreensTellWhereTheReaderIs) {
     opened(2, 60);
     ASSERT_GE(told.size(), 3u);
     EXPECT_EQ(told[0], (host::page::Place{}));
     EXPECT_EQ(told[1], (host::page::Place{2, 0, {}}));
     EXPECT_EQ(told.back(), (host::page::Place{2, 60, "Article 3"}));
+    // A line past the end is told as the last page's first line, the one shown.
+    opened(2, 65535);
+    EXPECT_EQ(told.back(), (host::page::Place{2, 81, "Article 4"}));
     // Without an article menu the page has no title of its own.
     told.clear();
     walked({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_DOWN});

@@ -258,10 +258,11 @@ TEST_F(TextFile, AReadErrorIsReportedByTheReadOrAtTheClose) {
 // kept until the next look, so the missing-file message can say it.
 namespace {
 std::vector<std::string> asked;
-std::string putOrRefuse(const std::string& name) {
+host::files::EntryAnswer putOrRefuse(const std::string& name) {
     asked.push_back(name);
     if (name.ends_with("QEX-1.TXT")) std::ofstream(name, std::ios::binary) << "fetched\r\n";
-    return name.ends_with("QEX-2.TXT") ? "the server answered HTTP 500" : "";
+    if (name.ends_with("QEX-4.TXT")) return {"", true};
+    return {name.ends_with("QEX-2.TXT") ? "the server answered HTTP 500" : ""};
 }
 }  // namespace
 
@@ -274,8 +275,16 @@ TEST_F(TextFile, AnEntrySourceIsAskedFirstAndItsProblemKept) {
     EXPECT_EQ(host::files::entryProblem(), "the server answered HTTP 500");
     EXPECT_FALSE(host::files::entryExists(path("QEX-3.TXT")));
     EXPECT_EQ(host::files::entryProblem(), "") << "a plain absence says nothing more";
+    EXPECT_FALSE(host::files::entryGivenUp());
+    // A wait given up counts as absent even where the file is there (fetched before).
+    std::ofstream(path("QEX-4.TXT"), std::ios::binary) << "kept\r\n";
+    EXPECT_FALSE(host::files::entryExists(path("QEX-4.TXT")));
+    EXPECT_TRUE(host::files::entryGivenUp());
+    EXPECT_TRUE(host::files::entryExists(path("QEX-1.TXT")));
+    EXPECT_FALSE(host::files::entryGivenUp());
     host::files::setEntrySource(nullptr);
-    EXPECT_EQ(asked, (std::vector<std::string>{path("QEX-1.TXT"), path("QEX-2.TXT"), path("QEX-3.TXT")}));
+    EXPECT_EQ(asked, (std::vector<std::string>{path("QEX-1.TXT"), path("QEX-2.TXT"), path("QEX-3.TXT"),
+                                               path("QEX-4.TXT"), path("QEX-1.TXT")}));
     host::files::TextFile file;
     ASSERT_EQ(file.open(path("QEX-1.TXT")), 0);
     std::string line;

@@ -161,11 +161,15 @@ test('a Shift-drag over a menu selects its entries, not its frame; a plain drag 
   await page.close();
 });
 
+// In the viewer, where a still finger on the text does nothing (in a menu it opens the
+// entry under it, as a still mouse button does).
 test('on a touch screen a finger held and drawn along selects the text between; a tap is still a click', async () => {
   const page = await open({ width: 800, height: 500, hasTouch: true, isMobile: true });
   await press(page, 'Enter');
   await waitIdle(page, articleMenu, 1);
-  const menu = await rows(page);
+  await press(page, 'Enter');
+  await waitIdle(page, viewer);
+  const page1 = await rows(page);
   const [x, y] = await cellCentre(page, 30, 6);
   const [toX] = await cellCentre(page, 45, 6);
   await page.touchscreen.touchStart(x, y);
@@ -176,17 +180,19 @@ test('on a touch screen a finger held and drawn along selects the text between; 
   await pause(100);
   // About columns 30 to 45 of row 6, whichever side of a cell's middle the ends fall.
   const selected = await page.evaluate(() => String(getSelection()));
-  assert.ok(menu[5].includes(selected) && selected.length >= 14 && selected.length <= 16,
-            `"${selected}" from "${menu[5]}"`);
-  assert.ok(selected.includes(menu[5].slice(30, 44)), selected);
-  assert.deepEqual(await rows(page), menu, 'the reader took no click, nor the right button');
+  assert.ok(page1[5].includes(selected) && selected.length >= 14 && selected.length <= 16,
+            `"${selected}" from "${page1[5]}"`);
+  assert.ok(selected.includes(page1[5].slice(30, 44)), selected);
+  await waitIdle(page, viewer);
+  assert.deepEqual(await rows(page), page1, 'the reader took no click, nor the right button');
   // The next touch lets the selection go; the tap after it is the reader's click,
-  // which gives the entry the bar.
+  // which on the frame's down arrow scrolls a line.
   await page.touchscreen.tap(x, y);
   assert.equal(await page.evaluate(() => String(getSelection())), '');
   await pause(300);
-  await page.touchscreen.tap(x, y);
-  await waitIdle(page, (q) => q.attribute(27, 5) === 0x4F);   // beside the pointer's cell
+  await page.touchscreen.tap(...(await cellCentre(page, 79, 24)));
+  await waitIdle(page, (q, first) => q.rowText(2) !== first, page1[2]);
+  assert.equal((await rows(page))[2], page1[3]);
   await page.close();
 });
 

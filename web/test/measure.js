@@ -17,6 +17,7 @@ const { serve, siteFolder } = require('./server');
 const { launch, pause } = require('./page');
 const { startNginx } = require('./nginx');
 const { viewportTable } = require('./viewports');
+const { networkFigures, networkRows } = require('./measure_network');
 
 const ROOT = siteFolder();
 const LOADS = 9;
@@ -143,6 +144,7 @@ async function main() {
       byNginx = await loads(browser, `${nginx.origin}/magazine/index.html`);
       await nginx.stop();
     }
+    const failing = await networkFigures();
     const slowPlain = await loads(browser, at(plainServer, 'QEX-1.TXT'), SLOW);
     const slow = await loads(browser, at(plainServer, 'index.html'), SLOW);
 
@@ -204,6 +206,7 @@ async function main() {
       `| the reader's first frame on the canvas (before that paint), ms | ${ms(reader.drawn)} | — | — | |`,
       ...(byNginx ? [`| First screen served by nginx, ms | ${ms(byNginx.median)} | ${ms(plainByNginx.median)} | ≤ 150 and ≤ 1.2× plain (${(byNginx.median / plainByNginx.median).toFixed(2)}×) | ${met(byNginx.median <= 150 && byNginx.median <= 1.2 * plainByNginx.median)} |`] : []),
       `| First screen, one issue request never answered, ms | ${ms(stalled.median)} | — | as without | ${met(stalled.median <= Math.max(150, reader.median * 1.2))} |`,
+      ...networkRows(failing),
       `| First screen at 10 Mbit/s, 40 ms round trip, ms | ${ms(slow.median)} | ${ms(slowPlain.median)} | ≤ 500 | ${met(slow.median <= 500)} |`,
       `| Bytes before the first screen, gzip'd, kB | ${kB(firstBytes)} | — | ≤ 80 | ${met(firstBytes <= 80000)} |`,
       `| of which quillory.wasm + quillory.js, kB | ${kB(gz('quillory.wasm') + gz('quillory.js'))} (${kB(gz('quillory.wasm'))} + ${kB(gz('quillory.js'))}) | — | — | |`,

@@ -1,5 +1,5 @@
 // The page on a touch phone and a laptop: the whole screen in the viewport either way
-// up, the key strip, the phone's keyboard through the hidden input, a long press.
+// up, the key strip, the phone's keyboard through the hidden input, pinch zoom.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { serve, siteFolder } = require('./server');
@@ -216,19 +216,6 @@ test("the strip's Find searches every issue from the issue menu and the page in 
   await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
   await pause(300);
   assert.match(await page.evaluate(() => quillory.rowText(24)), /Select article/);
-  assert.deepEqual(page.errors, []);
-  await page.close();
-});
-
-test('a long press is the right button: it leaves the viewer; a short tap does not', async () => {
-  const page = await opened(PHONE);
-  await toViewer(page);
-  const [x, y] = await cellCentre(page, 40, 12);
-  await touch(page, x, y, 200);
-  await pause(300);
-  assert.match((await rows(page))[2], /~ From the Editor's Desk/, 'a tap in the text changes nothing');
-  await touch(page, x, y, 800);
-  await waitIdle(page, (q) => q.rowText(24).includes('Select article'));
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -50,6 +50,11 @@ function serve(root, { trouble = () => null } = {}) {
     response.writeHead(200, headers);
     fs.createReadStream(sent).pipe(response);
   });
+  // Stalled answers hold the browser's connections (six to a server): a test moving
+  // on lets them go.
+  server.releaseStalled = () => {
+    for (const response of stalled.splice(0)) response.destroy();
+  };
   server.closeAll = () => {
     for (const response of stalled) response.destroy();
     server.closeAllConnections();

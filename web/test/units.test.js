@@ -349,6 +349,7 @@ test('an issue is fetched once, when first looked for, and a failure names its c
     ['403', 403, false, true],
     ['refused', Loading.NO_CONNECTION, false, true],
     ['stall', Loading.TIMED_OUT, false, true],
+    ['given up', Loading.GIVEN_UP, false, true],   // Esc while it stalls
   ];
   for (const [answer, code, kept, again] of cases) {
     const clock = virtualClock();
@@ -359,7 +360,7 @@ test('an issue is fetched once, when first looked for, and a failure names its c
       if (answer === 'refused') return Promise.reject(new TypeError('Failed to fetch'));
       return new Promise((resolve, reject) => {
         signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
-        if (answer === 'stall') return;
+        if (answer === 'stall' || answer === 'given up') return;
         const status = Number(answer);
         resolve({ status, ok: status === 200, arrayBuffer: async () => new Uint8Array([0x41, 0x0D]).buffer });
       });
@@ -374,13 +375,20 @@ test('an issue is fetched once, when first looked for, and a failure names its c
       assert.deepEqual(notices, ['Loading QEX-7.TXT ...']);
       clock.advance(Loading.GIVE_UP_AFTER_MS);
     }
+    if (answer === 'given up') {
+      clock.advance(1000);
+      assert.equal(loader.busy(), true);
+      assert.equal(loader.giveUp(), true);
+    }
     assert.equal(await result, code, answer);
+    assert.equal(loader.busy() || loader.giveUp(), false, `${answer}: nothing left to give up`);
     assert.deepEqual(stored, kept ? [['QEX-7.TXT', [0x41, 0x0D]]] : [], answer);
     assert.equal(notices[notices.length - 1], null, `${answer}: the loading line goes`);
     assert.equal(clock.pending(), 0, `${answer}: no timer left`);
     const second = loader.load('QEX-7.TXT');
     clock.advance(Loading.GIVE_UP_AFTER_MS);
     await second;
+    if (answer === 'given up') assert.equal(await second, Loading.TIMED_OUT, 'a second wait is its own');
     assert.equal(asked, again ? 2 : 1, `${answer}: asked again`);
   }
   const loader = Loading.createLoader({ fetch: () => assert.fail('fetched'), store() {}, notify() {},
@@ -522,6 +530,48 @@ test('places: each screen one history entry, Back and Forward as keys, Esc typed
   places.place({ issue: 3, line: 0 });
   assert.deepEqual(history.urls(), ['#', '#issue=3']);
   assert.equal(places.popped(null), false, 'an entry not ours is opened afresh');
+});
+
+test('places: a reload keeps its entries, and Back takes as many Esc as the screens need', async () => {
+  const Places = require('../places.js');
+  const posted = [];
+  let places;
+  const history = fakeHistory(() => places);
+  const page = { title: '' };
+  const ISSUES = { issue: 0, line: 0 }, ARTICLES = { issue: 7, line: 0 }, VIEWER = { issue: 7, line: 30, title: 'M' };
+  places = new Places.Places((word) => posted.push(word), history, page);
+  places.place(ISSUES);
+  places.place(ARTICLES);
+  places.place(VIEWER);
+  const before = history.urls();
+
+  // The reload: the entry's state is what the new page finds; the walk there adds nothing.
+  history.state = history.entries[history.at].state;
+  places = new Places.Places((word, issue, line) => posted.push(issue ? [word, issue, line] : word), history, page,
+                             '#issue=7&line=30');
+  places.place(ISSUES);
+  places.place(ARTICLES);
+  places.settled();
+  places.place({ ...VIEWER, line: 31 });   // the line the reader settled on
+  places.settled();
+  assert.deepEqual(history.urls(), [...before.slice(0, 2), '#issue=7&line=31']);
+  assert.equal(history.at, 2);
+
+  // Back with the Find prompt open: the first Esc only closes it.
+  await history.back();
+  assert.deepEqual(posted, [0x011B]);
+  places.settled();
+  assert.deepEqual(posted, [0x011B, 0x011B], 'a second Esc once the reader waits again');
+  places.place(ARTICLES);
+  places.settled();
+  assert.equal(posted.length, 2, 'there: no key more');
+  assert.deepEqual(history.urls(), [...before.slice(0, 2), '#issue=7&line=31']);
+  // Back again, then Forward from the issue menu: the bar to issue 7 first, and the
+  // Enter names the line read, for the article menu's bar.
+  await history.back();
+  places.place(ISSUES);
+  await history.go(1);
+  assert.deepEqual(posted.slice(3), [0x4700, ...Array(6).fill(0x5000), [0x1C0D, 7, 31]]);
 });
 
 test('places: a start place from an address, only for an issue the menu has', () => {
