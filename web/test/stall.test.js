@@ -48,7 +48,7 @@ const GIVE_UP = {
   'the right button': async (page) => page.mouse.click(...(await cellCentre(page, 40, 12)), { button: 'right', delay: 120 }),
   "the strip's Esc": async (page) => {
     const [x, y] = await page.evaluate(() => {
-      const b = [...document.querySelectorAll('#keys button')].find((k) => k.textContent === 'Esc').getBoundingClientRect();
+      const b = [...document.querySelectorAll('#keys button')].find((k) => k.textContent === 'Back').getBoundingClientRect();
       return [b.left + b.width / 2, b.top + b.height / 2];
     });
     await touch(page, x, y, 90);
