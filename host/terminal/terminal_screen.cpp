@@ -24,6 +24,10 @@ constexpr uint16_t NOTICE_LOOK = 257;
 // Button presses and releases, motion with or without a button, in the SGR form.
 constexpr std::string_view MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
+// Pasted text between markers, so that it can go where text is typed and nowhere
+// else. Asked of the terminals that report the mouse (the xterm kin); others ignore it.
+constexpr std::string_view PASTE_MARKERS_ON = "\033[?2004h";
+constexpr std::string_view PASTE_MARKERS_OFF = "\033[?2004l";
 
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -105,12 +109,13 @@ void TerminalScreen::buildWayInAndOut() {
     const bool marginsOff = info_.autoMargins && !info_.wrapIsDeferred;
     if (marginsOff) enter_ += info_.autoMarginsOff;
     enter_ += info_.cursorHidden;
-    if (mouse_) enter_ += MOUSE_ON;
+    if (mouse_) enter_ += std::string(MOUSE_ON) + std::string(PASTE_MARKERS_ON);
 
     std::string attributes = attributeChange(nullptr, TERMINAL_DEFAULT_LOOK, mode_, info_,
                                              painter_.ansi());
     if (!painter_.ansi()) attributes += info_.resetColours;
-    const std::string before = (mouse_ ? std::string(MOUSE_OFF) : std::string()) + attributes;
+    const std::string before =
+        (mouse_ ? std::string(PASTE_MARKERS_OFF) + std::string(MOUSE_OFF) : std::string()) + attributes;
     std::string after = info_.cursorNormal + info_.leaveFullScreen;
     if (marginsOff) after += info_.autoMarginsOn;
     const std::string styleReset =
@@ -203,7 +208,7 @@ void TerminalScreen::reassert() {
     if (!isOpen()) return;
     // Whoever had the terminal may have changed its modes and its contents.
     if (modesKnown_) setModes(inFd_, programModes_);
-    if (mouse_) out_ += MOUSE_ON;
+    if (mouse_) out_ += std::string(MOUSE_ON) + std::string(PASTE_MARKERS_ON);
     cursorShown_ = -1;
     shownStyle_ = -1;
     invalidate();
