@@ -87,15 +87,41 @@ void exitProgram(int exitCode) {
     std::abort();  // a backend's terminate never returns
 }
 
+namespace {
+
+// The report, written into `out` without taking memory (the way out of an exhausted
+// heap comes here); a location too long for it is cut.
+std::string_view formatReport(int code, std::string_view location, char* out, size_t size) {
+    size_t length = 0;
+    auto add = [&](std::string_view part) {
+        const size_t room = size - length;
+        const size_t count = part.size() < room ? part.size() : room;
+        for (size_t i = 0; i < count; ++i) out[length + i] = part[i];
+        length += count;
+    };
+    const int number = (code < 0 ? -code : code) % 1000;
+    const char digits[3] = {static_cast<char>('0' + number / 100), static_cast<char>('0' + number / 10 % 10),
+                            static_cast<char>('0' + number % 10)};
+    add("Runtime error ");
+    add(std::string_view(digits, 3));
+    add(" at ");
+    add(location);
+    add(".");
+    return std::string_view(out, length);
+}
+
+char reportText[4400];
+
+}  // namespace
+
 std::string runtimeErrorReport(int code, std::string_view location) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%03d", code % 1000);
-    return "Runtime error " + std::string(number) + " at " + std::string(location) + ".";
+    char text[sizeof reportText];
+    return std::string(formatReport(code, location, text, sizeof text));
 }
 
 void runtimeError(int code, std::string_view location) {
     runExitSteps();
-    backend().terminate(code, runtimeErrorReport(code, location));
+    backend().terminate(code, formatReport(code, location, reportText, sizeof reportText));
     std::abort();
 }
 

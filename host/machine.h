@@ -26,8 +26,9 @@ public:
     // calls it on every look, so with nothing due it blocks rather than polls.
     virtual void idle() = 0;
     // Ends the program: the terminal is restored first, then `report` (when not empty)
-    // goes to standard error as one line.
-    [[noreturn]] virtual void terminate(int exitCode, const std::string& report) = 0;
+    // goes to standard error as one line. It must not need memory: running out of
+    // it ends the program here.
+    [[noreturn]] virtual void terminate(int exitCode, std::string_view report) = 0;
 };
 
 void setBackend(Backend* backend);
