@@ -75,6 +75,8 @@ bool openIssue(const std::string& name) {
     const int opened = FILEVAR.open(name);
     if (opened == host::ERROR_FILE_NOT_FOUND) return false;
     checked(opened, "open", name);
+    // The first line, which tells whether the issue is indexed, can be all of a file.
+    watchLoad();
     checked(FILEVAR.readLine(INPUT), "read", name);
     return true;
 }
@@ -162,6 +164,10 @@ void issueLoop() {
         const std::string name = issueFileName();
         if (!util::EXIST(name) || !openIssue(name)) {
             showMissingFile();
+            continue;
+        }
+        if (LOADGIVENUP) {
+            FILEVAR.close();
             continue;
         }
         if (ISINDEXLINE(INPUT)) {
