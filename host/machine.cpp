@@ -3,6 +3,7 @@
 #include "host/keyboard.h"
 #include "host/mouse.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -16,7 +17,9 @@ namespace host {
 namespace {
 
 Backend* current = nullptr;
-BreakHandler breakHandler = nullptr;
+// Read by the signal handler of the break key, which may come at any moment.
+std::atomic<BreakHandler> breakHandler{nullptr};
+static_assert(std::atomic<BreakHandler>::is_always_lock_free);
 std::vector<ExitStep> exitSteps;
 
 // Enough for the exit steps, the last frame and the report. Mapped, never touched, so
@@ -75,7 +78,7 @@ void resetMachine(const DisplayFacts& display, bool mousePresent, size_t heapCap
 void setBreakHandler(BreakHandler handler) { breakHandler = handler; }
 
 void signalBreak() {
-    if (breakHandler) breakHandler();
+    if (const BreakHandler handler = breakHandler.load()) handler();
 }
 
 void addExitStep(ExitStep step) { exitSteps.push_back(step); }
