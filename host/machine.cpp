@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include <unistd.h>
 #ifndef __EMSCRIPTEN__
 #include <sys/mman.h>
 #endif
@@ -115,6 +116,14 @@ std::string_view formatReport(int code, std::string_view location, char* out, si
 
 char reportText[4400];
 
+// Some objects take memory as they are made, before main: the guard is set before any
+// of them, so that even a shortage then is error 203 and never an abort (throwing
+// needs memory too).
+struct EarliestGuard {
+    EarliestGuard() { std::set_new_handler(outOfMemory); }
+};
+[[gnu::init_priority(101)]] EarliestGuard earliestGuard;
+
 }  // namespace
 
 std::string runtimeErrorReport(int code, std::string_view location) {
@@ -137,6 +146,14 @@ void outOfMemory() {
     // A second shortage on the way out is thrown as usual; the terminal host catches it.
     std::set_new_handler(nullptr);
     giveBackReserve();
+    if (current == nullptr) {
+        // Before any machine was made: nothing to give back but the report.
+        const std::string_view report = formatReport(ERROR_HEAP_OVERFLOW, OUT_OF_MEMORY_LOCATION, reportText,
+                                                     sizeof reportText - 1);
+        reportText[report.size()] = '\n';
+        [[maybe_unused]] const auto written = ::write(2, reportText, report.size() + 1);
+        std::exit(ERROR_HEAP_OVERFLOW);
+    }
     runtimeError(ERROR_HEAP_OVERFLOW, OUT_OF_MEMORY_LOCATION);
 }
 

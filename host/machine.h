@@ -62,8 +62,9 @@ void clearExitSteps();
 std::string runtimeErrorReport(int code, std::string_view location);
 
 // From here on, memory the C++ runtime cannot get ends the program as run-time error
-// 203 (at OUT_OF_MEMORY_LOCATION) rather than as an uncaught exception. A reserve
-// taken now is given back first, so the way out has room to restore the terminal.
+// 203 (at OUT_OF_MEMORY_LOCATION) rather than as an uncaught exception, also before a
+// backend is installed. A reserve taken now is given back first, so the way out has
+// room to restore the terminal.
 void guardMemory();
 [[noreturn]] void outOfMemory();
 constexpr std::string_view OUT_OF_MEMORY_LOCATION = "allocation";

@@ -171,7 +171,12 @@ private:
     Frame frame_;
 };
 
-TerminalBackend machine;
+// Made when first asked for, under the memory guard: made before main, a shortage
+// there could only abort.
+TerminalBackend& theMachine() {
+    static TerminalBackend machine;
+    return machine;
+}
 
 }  // namespace
 
@@ -186,8 +191,9 @@ int run(int (*program)()) {
     std::setlocale(LC_CTYPE, "");
     // From before the terminal is taken: running out of memory at any moment after
     // is error 203, with the terminal given back first.
-    setBackend(&machine);
     guardMemory();
+    TerminalBackend& machine = theMachine();
+    setBackend(&machine);
     switch (machine.start()) {
         case TerminalScreen::OpenResult::Open: break;
         case TerminalScreen::OpenResult::UnknownTerminal: return complain(terminfoRefusal(nullptr));
