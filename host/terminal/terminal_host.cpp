@@ -117,9 +117,10 @@ public:
     // went out whole.
     [[noreturn]] void terminate(int exitCode, std::string_view report) override {
         // The last frame matters only where it stays (the screen sees to that): on an
-        // alternate screen it would be thrown away at once.
+        // alternate screen it would be thrown away at once. Short of memory, drawing
+        // it is not even tried.
         composeFrame(frame_);
-        const bool taking = screen_.closeShowing(frame_);
+        const bool taking = exitCode == ERROR_HEAP_OVERFLOW ? screen_.close() : screen_.closeShowing(frame_);
         writeReport(report, taking ? signals::RESTORE_LIMIT_MS : 0);
         std::exit(exitCode);
     }

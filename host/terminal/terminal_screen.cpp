@@ -139,7 +139,8 @@ void TerminalScreen::takeOver() {
 
 bool TerminalScreen::giveBack(std::string_view owed) {
     // Without a screen of its own to go back to, the shell goes on below what we drew.
-    const bool whole = signals::restore(owed, info_.leaveFullScreen.empty() ? leaveMove_ : std::string());
+    const std::string_view move = info_.leaveFullScreen.empty() ? std::string_view(leaveMove_) : std::string_view();
+    const bool whole = signals::restore(owed, move);
     out_.clear();
     return whole;
 }
