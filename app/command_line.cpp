@@ -182,7 +182,8 @@ std::optional<std::string> enterFolder(const std::string& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return std::strerror(errno);
     if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
-    if (::access(folder.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+    // As the current directory does: a folder that can be searched but not listed
+    // still opens its issues by their exact names.
     if (::chdir(folder.c_str()) != 0) return std::strerror(errno);
     return std::nullopt;
 }

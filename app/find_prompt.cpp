@@ -74,7 +74,10 @@ bool ASKFINDWORD(std::string& word) {
     std::string typed;
     drawField(typed);
     screen::ONCURSOR();
+    // Pasted text goes in as typed, up to the field's length; Enter is never pasted.
+    input::acceptPastes(true);
     const Edit result = editUntilDone(typed);
+    input::acceptPastes(false);
     CLOSEFINDPOPUP(opened);
     screen::RESTORECURSORSTATE(cursorPosition, cursorShape);
     if (result != Edit::Done || typed.empty()) return false;

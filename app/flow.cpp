@@ -79,6 +79,8 @@ bool openIssue(const std::string& name) {
     const int opened = FILEVAR.open(name);
     if (opened == host::ERROR_FILE_NOT_FOUND) return false;
     checked(opened, "open", name);
+    // The first line, which tells whether the issue is indexed, can be all of a file.
+    watchLoad();
     checked(FILEVAR.readLine(INPUT), "read", name);
     return true;
 }
@@ -167,6 +169,10 @@ void issueLoop() {
         if (!util::EXIST(name) || !openIssue(name)) {
             // A fetch given up (Esc while it lasted) goes straight back to the menu.
             if (!host::files::entryGivenUp()) showMissingFile();
+            continue;
+        }
+        if (LOADGIVENUP) {
+            FILEVAR.close();
             continue;
         }
         if (ISINDEXLINE(INPUT)) {

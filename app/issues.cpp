@@ -81,6 +81,7 @@ void collectTitle() {
 // Esc gives a load up once it has taken this long; keys other than Esc stay waiting.
 constexpr uint64_t GIVE_UP_AFTER_MS = 300;
 constexpr int LINES_BETWEEN_LOOKS = 256;
+uint64_t loadStarted = 0;
 
 // Present and take input in, as a wait would; true when Esc is among the waiting keys
 // (it goes, with those typed before it).
@@ -88,6 +89,13 @@ bool escapePressed() {
     host::present();
     input::TAKEINPUT();
     return input::TAKEKEYSTHROUGH(input::KEY_ESC);
+}
+
+// Between lines, and from the file layer between reads: a slow disk can take seconds
+// over one line, the first one too.
+bool escapeGivesUp() {
+    if (!LOADGIVENUP && host::now() - loadStarted > GIVE_UP_AFTER_MS && escapePressed()) LOADGIVENUP = true;
+    return LOADGIVENUP;
 }
 
 void giveUp(bool scanningOpen) {
@@ -100,12 +108,11 @@ void giveUp(bool scanningOpen) {
 // Reads the whole issue, or its first MAXLINES lines, going on from the line already
 // in INPUT when the file is open. False after a memory stop or when given up.
 bool readIssue(bool withTitles, bool scanningOpen) {
-    LOADGIVENUP = false;
+    watchLoad();
     if (!FILEVAR.isOpen()) {
         checked(FILEVAR.open(issueFileName()), "open");
         checked(FILEVAR.readLine(INPUT), "read");
     }
-    const uint64_t started = host::now();
     std::string stored;  // one buffer for every line: a long issue should not allocate per line
     for (;;) {
         if (util::MEMAVAIL() < MEMORYFLOOR) {
@@ -117,12 +124,12 @@ bool readIssue(bool withTitles, bool scanningOpen) {
         stored.append(INPUT, 0, STOREDTEXT);
         S[TOTALLINES] = util::STRINGTOHEAP(stored);
         if (withTitles) collectTitle();
-        if (FILEVAR.atEnd() || TOTALLINES >= MAXLINES) break;
-        if (TOTALLINES % LINES_BETWEEN_LOOKS == 0 && host::now() - started > GIVE_UP_AFTER_MS &&
-            escapePressed()) {
+        const bool ended = FILEVAR.atEnd() || TOTALLINES >= MAXLINES;
+        if (LOADGIVENUP || (!ended && TOTALLINES % LINES_BETWEEN_LOOKS == 0 && escapeGivesUp())) {
             giveUp(scanningOpen);
             return false;
         }
+        if (ended) break;
         checked(FILEVAR.readLine(INPUT), "read");
     }
     checked(FILEVAR.close(), "close");
@@ -130,6 +137,12 @@ bool readIssue(bool withTitles, bool scanningOpen) {
 }
 
 }  // namespace
+
+void watchLoad() {
+    loadStarted = host::now();
+    LOADGIVENUP = false;
+    FILEVAR.watch(escapeGivesUp);
+}
 
 void LOADTITLEARRAY() {
     TOTALPICKS = 0;

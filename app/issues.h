@@ -11,6 +11,11 @@ constexpr int32_t MEMORYFLOOR = 200;
 // empty and the file closed.
 extern bool LOADGIVENUP;
 
+// The load's clock starts now: from here Esc is looked for while FILEVAR reads, between
+// lines and between its reads, once the load has taken 300 ms. LOADGIVENUP is cleared;
+// once it is set, FILEVAR reads as if the file ended there.
+void watchLoad();
+
 // The issue named by FILETOREAD into the line store, and its title lines into the
 // title tables (which must have been obtained from the heap). When FILEVAR is open
 // already, its first line read into INPUT, the load goes on from there: the file is

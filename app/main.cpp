@@ -12,6 +12,8 @@ int main(int argc, char* argv[]) {
     // the terminal host's come through glibc's name of the program.
     static char name[] = "quillory";
     program_invocation_name = program_invocation_short_name = name;
+    // A shortage from here on is error 203, never an abort: throwing itself needs memory.
+    host::guardMemory();
     try {
         // The command line is settled, and DIR entered, before the terminal is touched.
         if (const auto status = app::actOnCommandLine(argc, argv, stdout, stderr)) return *status;

@@ -51,6 +51,10 @@ std::vector<InputEvent> drain(InputDecoder& decoder) {
     while (decoder.next(event)) {
         if (event.kind == InputEvent::Kind::Key) {
             check(event.key != 0xFFFF && event.key != 0 && !isMouseWord(event.key));
+        } else if (event.kind == InputEvent::Kind::Paste) {
+            // Text only, bounded: no control can come out of a paste.
+            check(event.text.size() <= InputDecoder::MAX_PASTE);
+            for (const char c : event.text) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
         } else {
             check(event.buttons <= 7);
         }
@@ -63,7 +67,7 @@ bool same(const std::vector<InputEvent>& a, const std::vector<InputEvent>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].kind != b[i].kind || a[i].key != b[i].key || a[i].buttons != b[i].buttons ||
-            a[i].column != b[i].column || a[i].row != b[i].row)
+            a[i].column != b[i].column || a[i].row != b[i].row || a[i].text != b[i].text)
             return false;
     }
     return true;

@@ -134,19 +134,34 @@ int TextFile::open(const std::string& name) {
         return ERROR_ACCESS_DENIED;
     }
     fd_ = fd;
-    reader_ = new LineReader([fd, left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
+    unwatchedBytes_ = 0;
+    watchedAtMs_ = watch_ != nullptr ? now() : 0;
+    watchEnded_ = false;
+    reader_ = new LineReader([this, fd, left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
         size = static_cast<size_t>(std::min<uint64_t>(size, left));
-        if (size == 0) return 0;
+        if (size == 0 || watchEnds()) return 0;
         for (;;) {
             const ssize_t got = ::read(fd, buffer, size);
             if (got >= 0) {
                 left -= static_cast<uint64_t>(got);
+                unwatchedBytes_ += static_cast<uint64_t>(got);
                 return static_cast<long>(got);
             }
             if (errno != EINTR) return -1;
         }
     });
     return 0;
+}
+
+// Before each read: the time since the last look counts that of the reads between.
+bool TextFile::watchEnds() {
+    if (watch_ == nullptr || watchEnded_) return watchEnded_;
+    const uint64_t at = now();
+    if (unwatchedBytes_ < WATCH_BYTES && at - watchedAtMs_ < WATCH_MS) return false;
+    watchEnded_ = watch_();
+    unwatchedBytes_ = 0;
+    watchedAtMs_ = now();
+    return watchEnded_;
 }
 
 int TextFile::readLine(std::string& line) {

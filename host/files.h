@@ -71,6 +71,13 @@ private:
 // issue holds, so a huge or endless file costs a bounded time.
 constexpr uint64_t MAX_READ = 64ull * 1024 * 1024;
 
+// A look its reader takes while a file is read, at least every WATCH_BYTES and every
+// WATCH_MS (a single long line included): true ends the reading there, as if the file
+// ended. For a slow disk, where one line can take seconds.
+using ReadWatch = bool (*)();
+constexpr uint64_t WATCH_BYTES = 1024 * 1024;
+constexpr uint64_t WATCH_MS = 100;
+
 class TextFile {
 public:
     TextFile();
@@ -83,10 +90,17 @@ public:
     bool atEnd();
     int close();
     bool isOpen() const { return fd_ >= 0; }
+    void watch(ReadWatch watch) { watch_ = watch; }  // kept from one file to the next
 
 private:
+    bool watchEnds();
+
     int fd_ = -1;
     LineReader* reader_ = nullptr;
+    ReadWatch watch_ = nullptr;
+    uint64_t unwatchedBytes_ = 0;
+    uint64_t watchedAtMs_ = 0;
+    bool watchEnded_ = false;
 };
 
 }  // namespace host::files

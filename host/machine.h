@@ -26,8 +26,9 @@ public:
     // calls it on every look, so with nothing due it blocks rather than polls.
     virtual void idle() = 0;
     // Ends the program: the terminal is restored first, then `report` (when not empty)
-    // goes to standard error as one line.
-    [[noreturn]] virtual void terminate(int exitCode, const std::string& report) = 0;
+    // goes to standard error as one line. It must not need memory: running out of
+    // it ends the program here.
+    [[noreturn]] virtual void terminate(int exitCode, std::string_view report) = 0;
 };
 
 void setBackend(Backend* backend);
@@ -61,8 +62,9 @@ void clearExitSteps();
 std::string runtimeErrorReport(int code, std::string_view location);
 
 // From here on, memory the C++ runtime cannot get ends the program as run-time error
-// 203 (at OUT_OF_MEMORY_LOCATION) rather than as an uncaught exception. A reserve
-// taken now is given back first, so the way out has room to restore the terminal.
+// 203 (at OUT_OF_MEMORY_LOCATION) rather than as an uncaught exception, also before a
+// backend is installed. A reserve taken now is given back first, so the way out has
+// room to restore the terminal.
 void guardMemory();
 [[noreturn]] void outOfMemory();
 constexpr std::string_view OUT_OF_MEMORY_LOCATION = "allocation";

@@ -29,6 +29,8 @@ uint16_t READKEYWORD() {
     return host::keyboard::take();
 }
 
+void acceptPastes(bool accept) { host::keyboard::acceptPastes(accept); }
+
 void DELAY(uint16_t ms) {
     if (ms == 0) return;
     // Whatever was drawn before a pause must be on the screen during it.

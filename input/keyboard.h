@@ -35,6 +35,9 @@ void TAKEINPUT();
 // When `word` is among the keys waiting, it and the keys before it are taken: true.
 // Otherwise the buffer stays as it was. Never waits.
 bool TAKEKEYSTHROUGH(uint16_t word);
+// Where text is typed: a paste among the keys is typed there, character by character;
+// anywhere else the next key taken passes over it.
+void acceptPastes(bool accept);
 void DELAY(uint16_t ms); // presents the screen, then waits; input stays where it is
 uint64_t NOWMS();        // the clock DELAY waits by, in milliseconds
 

@@ -93,8 +93,8 @@ void ScriptedHost::idle() {
     pump();
 }
 
-void ScriptedHost::terminate(int exitCode, const std::string& report) {
-    throw ProgramEnded{exitCode, report};
+void ScriptedHost::terminate(int exitCode, std::string_view report) {
+    throw ProgramEnded{exitCode, std::string(report)};
 }
 
 std::string rowText(int row, int firstColumn, int lastColumn) {

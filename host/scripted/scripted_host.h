@@ -51,7 +51,7 @@ public:
     void present() override { ++presents_; }
     void pump() override;
     void idle() override;
-    [[noreturn]] void terminate(int exitCode, const std::string& report) override;
+    [[noreturn]] void terminate(int exitCode, std::string_view report) override;
 
     uint64_t presents() const { return presents_; }
     uint64_t idles() const { return idles_; }

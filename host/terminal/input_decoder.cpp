@@ -29,6 +29,7 @@ namespace {
 
 constexpr uint16_t NO_KEY = 0xFFFF;
 constexpr uint16_t ESC_KEY = 0x011B;
+constexpr int PASTE_START = 200, PASTE_END = 201;
 constexpr uint8_t ESC = 0x1B;
 // Real sequences are far shorter; anything longer is noise and is skipped to its end.
 constexpr size_t MAX_SEQUENCE = 32;
@@ -346,7 +347,7 @@ Meaning letterKey(const Sequence& q, const ByFinal* entry) {
 Meaning numberedKey(const Sequence& q) {
     const int number = q.param(0);
     const ByNumber* entry = find(NUMBERED_KEYS, [&](const ByNumber& e) { return e.number == number; });
-    if (entry == nullptr) return {};  // also the paste markers 200 and 201
+    if (entry == nullptr) return {};
     const KeyWords* key = &entry->words;
     switch (q.final) {
         case '~': return q.count <= 2 ? keyMeaning(key, modifierBits(q.param(1))) : Meaning{};
@@ -355,6 +356,14 @@ Meaning numberedKey(const Sequence& q) {
         case '@': return q.count == 1 ? keyMeaning(key, CTRL | SHIFT) : Meaning{};
         default: return {};
     }
+}
+
+// CSI 200~ and CSI 201~, which a terminal sends around pasted text; 0 for anything else.
+int pasteMarkerOf(const Sequence& q) {
+    const int number = q.param(0);
+    const bool marker = q.introducer == '[' && q.marker == 0 && q.final == '~' && q.count == 1 &&
+                        (number == PASTE_START || number == PASTE_END);
+    return marker ? number : 0;
 }
 
 Meaning meaningOf(const Sequence& q) {
@@ -399,6 +408,9 @@ void InputDecoder::reset() {
     mouseButtons_ = 0;
     discarding_ = false;
     events_.clear();
+    pasting_ = false;
+    pasteLineEnded_ = false;
+    pasted_.clear();
 }
 
 void InputDecoder::decode(bool final) {
@@ -451,6 +463,10 @@ size_t InputDecoder::decodeSequence(size_t at, bool final) {
     if (q.scan == Scan::Incomplete) return 0;
     if (q.scan == Scan::Overlong) discarding_ = true;
     if (q.scan != Scan::Complete) return q.length;
+    if (const int marker = pasteMarkerOf(q)) {
+        notePasteMarker(marker);
+        return q.length;
+    }
     const Meaning m = meaningOf(q);
     if (m.key != nullptr) emitKey(wordFor(*m.key, m.modifiers));
     if (m.mouse) emitMouse(m.button, m.column, m.row, m.release);
@@ -490,8 +506,32 @@ size_t InputDecoder::decodeUtf8(size_t at, bool final) {
     return u.length;
 }
 
+void InputDecoder::notePasteMarker(int marker) {
+    if (marker == PASTE_START) {
+        pasting_ = true;
+        pasteLineEnded_ = false;
+        pasted_.clear();
+        return;
+    }
+    if (!pasting_) return;
+    pasting_ = false;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Paste;
+    event.text.swap(pasted_);
+    events_.push_back(std::move(event));
+}
+
 void InputDecoder::emitKey(uint16_t key) {
     if (key == NO_KEY) return;
+    if (pasting_) {
+        // Text only: controls go, and a line end keeps the rest out.
+        const auto ch = static_cast<uint8_t>(key & 0xFF);
+        if (ch == '\r' || ch == '\n') pasteLineEnded_ = true;
+        if (ch >= 0x20 && ch != 0x7F && !pasteLineEnded_ && pasted_.size() < MAX_PASTE) {
+            pasted_ += static_cast<char>(ch);
+        }
+        return;
+    }
     InputEvent event;
     event.kind = InputEvent::Kind::Key;
     event.key = key;

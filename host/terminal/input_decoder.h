@@ -11,12 +11,13 @@
 namespace host::terminal {
 
 struct InputEvent {
-    enum class Kind { Key, Mouse };
+    enum class Kind { Key, Mouse, Paste };
     Kind kind = Kind::Key;
     uint16_t key = 0;      // Kind::Key: the key word
     uint16_t buttons = 0;  // Kind::Mouse: buttons held after this report (left 1, right 2, center 4)
     int column = 0;        // Kind::Mouse: terminal cell, 1-based, as the terminal reports it
     int row = 0;
+    std::string text;      // Kind::Paste: its first line's characters, as code page 437
 };
 
 class InputDecoder {
@@ -29,6 +30,9 @@ public:
     // (a lone ESC becomes the Esc key; a broken sequence is dropped).
     void timeout(uint64_t nowMs);
     bool next(InputEvent& event);
+    // A bracketed paste (the terminal's own markers around it) comes as one event of
+    // at most this many characters, never as keys.
+    static constexpr size_t MAX_PASTE = 255;
     // An incomplete sequence is held; the caller should look again by this time.
     bool holding() const { return !pending_.empty(); }
     uint64_t deadline() const { return pendingSince_ + ESC_TIMEOUT_MS; }
@@ -43,6 +47,7 @@ private:
     size_t decodeSequence(size_t at, bool final);
     size_t decodeEscapeBeforeSequence(size_t at, bool final);
     size_t decodeUtf8(size_t at, bool final);
+    void notePasteMarker(int marker);
     void emitKey(uint16_t key);
     void emitMouse(int button, int column, int row, bool release);
     void emitMouseState(int column, int row);
@@ -52,6 +57,10 @@ private:
     uint16_t mouseButtons_ = 0;
     bool discarding_ = false;    // skipping the rest of an over-long sequence
     std::deque<InputEvent> events_;
+    // Inside a bracketed paste: its keys are text, gathered up to the first line end.
+    bool pasting_ = false;
+    bool pasteLineEnded_ = false;
+    std::string pasted_;
 };
 
 }  // namespace host::terminal

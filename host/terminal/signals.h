@@ -11,8 +11,12 @@
 //   fatal signals wait until the restore is done. A signal the program was started
 //   with ignored stays ignored.
 // - SIGTSTP, SIGCONT and SIGWINCH are noted and wake the input wait through a
-//   self-pipe; the pump does the work (suspending, repainting, resizing).
+//   self-pipe; the pump does the work (suspending, repainting, resizing). SIGTTIN and
+//   SIGTTOU sent from outside are a stop like SIGTSTP.
+// - The main flow's own way out is the same restore, with every fatal signal held off
+//   meanwhile, so that one arriving then neither cuts it short nor finds it undone.
 #include <string>
+#include <string_view>
 #include <termios.h>
 
 namespace host::terminal::signals {
@@ -26,6 +30,11 @@ void prepareRestore(int out, int modesFd, const termios& modes, std::string plai
                     std::string styled);
 void armRestore(bool armed);       // armed while the terminal is ours
 void chooseStyledRestore(bool styled);
+// The restore from the main flow, when armed: `first` and `second` (bytes still owed,
+// such as a last frame and a cursor move), the bytes prepared, the modes; the bytes
+// within RESTORE_LIMIT_MS in all. Disarms it; allocates nothing. False when some
+// bytes could not go out in time.
+bool restore(std::string_view first = {}, std::string_view second = {});
 
 // How long a fatal signal's restore may wait for a terminal that does not read.
 constexpr int RESTORE_LIMIT_MS = 1000;

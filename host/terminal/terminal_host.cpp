@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <new>
 #include <poll.h>
 #include <string>
@@ -28,6 +29,7 @@
 #include "host/terminal/terminal_screen.h"
 #include "host/terminal/terminfo.h"
 #include "host/terminal/tty_input.h"
+#include "host/terminal/tty_output.h"
 
 namespace host::terminal {
 namespace {
@@ -35,6 +37,20 @@ namespace {
 int complain(const std::string& problem) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem.c_str());
     return 1;
+}
+
+// One line on standard error, after the terminal is given back. A closed pipe must
+// not turn the error's number into SIGPIPE's, and a terminal that reads nothing gets
+// `limitMs` at most.
+void writeReport(std::string_view report, int limitMs) {
+    if (report.empty()) return;
+    std::signal(SIGPIPE, SIG_IGN);
+    const int flags = fcntl(STDERR_FILENO, F_GETFL);
+    const bool onTerminal = isatty(STDERR_FILENO) && flags >= 0;
+    if (onTerminal) fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
+    const int limit = onTerminal ? limitMs : -1;
+    if (writeAll(STDERR_FILENO, report.data(), report.size(), limit)) writeAll(STDERR_FILENO, "\n", 1, limit);
+    if (onTerminal) fcntl(STDERR_FILENO, F_SETFL, flags);
 }
 
 
@@ -96,17 +112,16 @@ public:
         pump();
     }
 
-    [[noreturn]] void terminate(int exitCode, const std::string& report) override {
-        // The last frame matters only where it stays: on an alternate screen it would
-        // be thrown away at once, and its cursor would change the terminal's style.
-        if (screen_.isOpen() && screen_.lastFrameStays()) present();
-        restore();
-        if (!report.empty()) {
-            // A closed pipe for a report must not turn the error's number into SIGPIPE's.
-            std::signal(SIGPIPE, SIG_IGN);
-            std::fprintf(stderr, "%s\n", report.c_str());
-            std::fflush(stderr);
-        }
+    // Nothing here takes memory, and nothing waits long for a terminal that has
+    // stopped reading: the report gets a second of its own only when the way back
+    // went out whole.
+    [[noreturn]] void terminate(int exitCode, std::string_view report) override {
+        // The last frame matters only where it stays (the screen sees to that): on an
+        // alternate screen it would be thrown away at once. Short of memory, drawing
+        // it is not even tried.
+        composeFrame(frame_);
+        const bool taking = exitCode == ERROR_HEAP_OVERFLOW ? screen_.close() : screen_.closeShowing(frame_);
+        writeReport(report, taking ? signals::RESTORE_LIMIT_MS : 0);
         std::exit(exitCode);
     }
 
@@ -157,7 +172,12 @@ private:
     Frame frame_;
 };
 
-TerminalBackend machine;
+// Made when first asked for, under the memory guard: made before main, a shortage
+// there could only abort.
+TerminalBackend& theMachine() {
+    static TerminalBackend machine;
+    return machine;
+}
 
 }  // namespace
 
@@ -170,6 +190,11 @@ int run(int (*program)()) {
     // Only the character set matters (UTF-8 or not): the other categories would be
     // a dozen more files to read at every start.
     std::setlocale(LC_CTYPE, "");
+    // From before the terminal is taken: running out of memory at any moment after
+    // is error 203, with the terminal given back first.
+    guardMemory();
+    TerminalBackend& machine = theMachine();
+    setBackend(&machine);
     switch (machine.start()) {
         case TerminalScreen::OpenResult::Open: break;
         case TerminalScreen::OpenResult::UnknownTerminal: return complain(terminfoRefusal(nullptr));
@@ -178,17 +203,13 @@ int run(int (*program)()) {
     }
 
     resetMachine(machine.monochrome() ? MONOCHROME_DISPLAY : COLOUR_DISPLAY, machine.mouse());
-    setBackend(&machine);
-    guardMemory();
     int exitCode = 0;
     try {
         exitCode = program();
     } catch (const std::bad_alloc&) {
-        // Short again while already ending for want of memory: nothing here allocates.
-        machine.restore();
-        std::signal(SIGPIPE, SIG_IGN);
-        std::fputs("Runtime error 203 at allocation.\n", stderr);
-        return ERROR_HEAP_OVERFLOW;
+        // A shortage the memory guard did not see (an allocation that asked not to
+        // wait for it): the same way out, which takes no memory.
+        runtimeError(ERROR_HEAP_OVERFLOW, OUT_OF_MEMORY_LOCATION);
     } catch (...) {
         machine.restore();
         throw;

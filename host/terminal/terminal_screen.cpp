@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <langinfo.h>
+#include <new>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -24,6 +25,10 @@ constexpr uint16_t NOTICE_LOOK = 257;
 // Button presses and releases, motion with or without a button, in the SGR form.
 constexpr std::string_view MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
+// Pasted text between markers, so that it can go where text is typed and nowhere
+// else. Asked of the terminals that report the mouse (the xterm kin); others ignore it.
+constexpr std::string_view PASTE_MARKERS_ON = "\033[?2004h";
+constexpr std::string_view PASTE_MARKERS_OFF = "\033[?2004l";
 
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -57,12 +62,7 @@ TerminalScreen::OpenResult TerminalScreen::open(FILE* out, FILE* in, const Optio
     if (!loadTerminfo(options.terminalType, info_)) return OpenResult::UnknownTerminal;
     const int outFd = fileno(out), inFd = fileno(in);
     modesKnown_ = tcgetattr(inFd, &foundModes_) == 0;
-    if (modesKnown_) {
-        programModes_ = programModesFrom(foundModes_);
-        if (!setModes(inFd, programModes_)) return OpenResult::ModesRefused;
-    }
-    outFd_ = outFd;
-    inFd_ = inFd;
+    if (modesKnown_) programModes_ = programModesFrom(foundModes_);
     ColourFacts facts = options.colours;
     facts.term = options.terminalType != nullptr ? options.terminalType : facts.term;
     facts.colours = info_.colours;
@@ -75,8 +75,17 @@ TerminalScreen::OpenResult TerminalScreen::open(FILE* out, FILE* in, const Optio
     buildWayInAndOut();
     shownStyle_ = -1;
     styleChanged_ = false;
-    signals::prepareRestore(outFd_, modesKnown_ ? inFd_ : -1, foundModes_, leavePlain_, leaveStyled_);
+    // Armed before the modes change: a fatal signal from here on finds the way back.
+    signals::prepareRestore(outFd, modesKnown_ ? inFd : -1, foundModes_, leavePlain_, leaveStyled_);
     signals::armRestore(true);
+    if (modesKnown_ && !setModes(inFd, programModes_)) {
+        const int refused = errno;
+        signals::armRestore(false);
+        errno = refused;
+        return OpenResult::ModesRefused;
+    }
+    outFd_ = outFd;
+    inFd_ = inFd;
 
     winsize size{};
     int columns = info_.width > 0 ? info_.width : SCREEN_COLUMNS;
@@ -105,12 +114,13 @@ void TerminalScreen::buildWayInAndOut() {
     const bool marginsOff = info_.autoMargins && !info_.wrapIsDeferred;
     if (marginsOff) enter_ += info_.autoMarginsOff;
     enter_ += info_.cursorHidden;
-    if (mouse_) enter_ += MOUSE_ON;
+    if (mouse_) enter_ += std::string(MOUSE_ON) + std::string(PASTE_MARKERS_ON);
 
     std::string attributes = attributeChange(nullptr, TERMINAL_DEFAULT_LOOK, mode_, info_,
                                              painter_.ansi());
     if (!painter_.ansi()) attributes += info_.resetColours;
-    const std::string before = (mouse_ ? std::string(MOUSE_OFF) : std::string()) + attributes;
+    const std::string before =
+        (mouse_ ? std::string(PASTE_MARKERS_OFF) + std::string(MOUSE_OFF) : std::string()) + attributes;
     std::string after = info_.cursorNormal + info_.leaveFullScreen;
     if (marginsOff) after += info_.autoMarginsOn;
     const std::string styleReset =
@@ -120,22 +130,19 @@ void TerminalScreen::buildWayInAndOut() {
 }
 
 void TerminalScreen::takeOver() {
+    signals::armRestore(true);
     if (modesKnown_) setModes(inFd_, programModes_);
     out_ += enter_;
     cursorShown_ = 0;
     shownStyle_ = -1;
-    signals::armRestore(true);
 }
 
-void TerminalScreen::giveBack() {
-    signals::armRestore(false);
+bool TerminalScreen::giveBack(std::string_view owed) {
     // Without a screen of its own to go back to, the shell goes on below what we drew.
-    if (info_.leaveFullScreen.empty()) {
-        painter_.moveCursor(layout_.rows - 1 - paintedTop_, -paintedLeft_, out_);
-    }
-    out_ += leaveSequence();
-    send();
-    if (modesKnown_) setModes(inFd_, foundModes_);
+    const std::string_view move = info_.leaveFullScreen.empty() ? std::string_view(leaveMove_) : std::string_view();
+    const bool whole = signals::restore(owed, move);
+    out_.clear();
+    return whole;
 }
 
 void TerminalScreen::send() {
@@ -149,10 +156,26 @@ void TerminalScreen::send() {
     invalidate();
 }
 
-void TerminalScreen::close() {
-    if (!isOpen()) return;
-    giveBack();
+bool TerminalScreen::close() {
+    if (!isOpen()) return true;
     outFd_ = inFd_ = -1;
+    return giveBack({});
+}
+
+bool TerminalScreen::closeShowing(const Frame& frame) {
+    if (!isOpen()) return true;
+    // Where the last frame stays on the terminal it goes out with the way back, in
+    // the same time limit. Drawing it may need memory, which the way out cannot count on.
+    out_.clear();
+    if (lastFrameStays()) {
+        try {
+            compose(frame);
+        } catch (const std::bad_alloc&) {
+            out_.clear();
+        }
+    }
+    outFd_ = inFd_ = -1;
+    return giveBack(out_);
 }
 
 void TerminalScreen::buildLooks(bool blink, uint8_t border) {
@@ -181,6 +204,7 @@ void TerminalScreen::resize(int columns, int rows) {
     wanted_.assign(static_cast<size_t>(paintedColumns) * paintedRows, Glyph{});
     painter_.resize(paintedColumns, paintedRows);
     painter_.place(paintedTop_, paintedLeft_, paintedColumns < columns || paintedRows < rows);
+    leaveMove_ = expand(info_.cursorAddress, layout_.rows - 1, 0);
     invalidate();
 }
 
@@ -190,7 +214,7 @@ void TerminalScreen::invalidate() {
 }
 
 void TerminalScreen::leave() {
-    if (isOpen()) giveBack();
+    if (isOpen()) giveBack({});
 }
 
 void TerminalScreen::resume() {
@@ -203,7 +227,7 @@ void TerminalScreen::reassert() {
     if (!isOpen()) return;
     // Whoever had the terminal may have changed its modes and its contents.
     if (modesKnown_) setModes(inFd_, programModes_);
-    if (mouse_) out_ += MOUSE_ON;
+    if (mouse_) out_ += std::string(MOUSE_ON) + std::string(PASTE_MARKERS_ON);
     cursorShown_ = -1;
     shownStyle_ = -1;
     invalidate();
@@ -254,6 +278,11 @@ void TerminalScreen::placeCursor(const CursorLook& cursor, std::string& out) {
 void TerminalScreen::draw(const Frame& frame) {
     if (!isOpen()) return;
     if (!unknown_ && shown_ == frame) return;
+    compose(frame);
+    send();
+}
+
+void TerminalScreen::compose(const Frame& frame) {
     if (!looksBuilt_ || frame.blink != looksBlink_ || frame.border != looksBorder_) {
         buildLooks(frame.blink, frame.border);
     }
@@ -263,7 +292,6 @@ void TerminalScreen::draw(const Frame& frame) {
     unknown_ = false;
     placeCursor(layout_.fits ? frame.cursor : CursorLook{}, out_);
     shown_ = frame;
-    send();
 }
 
 }  // namespace host::terminal

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <termios.h>
 #include <vector>
 
@@ -45,7 +46,12 @@ public:
     // Takes the terminal over (raw, no echo, the full-screen mode, the mouse). When it
     // fails the terminal is untouched.
     OpenResult open(FILE* out, FILE* in, const Options& options);
-    void close();  // back to the terminal as it was found; idempotent
+    // Back to the terminal as it was found; idempotent. It allocates nothing and gives
+    // a terminal that reads nothing about a second, then puts the modes back anyway.
+    // False when some bytes could not go out in that time.
+    bool close();
+    // The same, with `frame` drawn first where the last frame stays on the terminal.
+    bool closeShowing(const Frame& frame);
     bool isOpen() const { return outFd_ >= 0; }
 
     ColourMode colourMode() const { return mode_; }
@@ -78,7 +84,8 @@ private:
     void placeCursor(const CursorLook& cursor, std::string& out);
     void buildWayInAndOut();
     void takeOver();   // our modes and the way in
-    void giveBack();   // the way out and the modes found
+    bool giveBack(std::string_view owed);  // `owed`, the way out and the modes found
+    void compose(const Frame& frame);      // the frame's bytes into out_
     void send();
 
     int outFd_ = -1;
@@ -97,6 +104,7 @@ private:
     bool invisible_[256] = {};
 
     std::string enter_, leavePlain_, leaveStyled_;
+    std::string leaveMove_;  // to the last row, for a terminal without a screen of its own
     std::string out_;  // what the next write sends
     std::vector<Glyph> wanted_;
     bool unknown_ = true;  // what the terminal shows is not known: the next frame repaints

@@ -49,16 +49,29 @@ bool isTmux(const char* type) {
 
 }  // namespace
 
+namespace {
+
+// A name as it may be shown on a terminal: its control bytes as '?'.
+std::string shown(const char* name) {
+    std::string text(name);
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string terminfoRefusal(const char* type) {
     if (type == nullptr) type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal is not known";
+    const std::string name = "the terminal type '" + shown(type) + "'";
     int error = 0;
-    if (setupterm(type, -1, &error) == OK && !present(tigetstr("cup"))) {
-        return std::string("the terminal type '") + type + "' cannot place the cursor";
-    }
+    if (setupterm(type, -1, &error) == OK && !present(tigetstr("cup"))) return name + " cannot place the cursor";
     const std::string problem = terminfoProblem(type);
-    if (!problem.empty()) return std::string("the terminal type '") + type + "' cannot be read: " + problem;
-    return std::string("the terminal type '") + type + "' is not known";
+    if (!problem.empty()) return name + " cannot be read: " + problem;
+    return name + " is not known";
 }
 
 bool loadTerminfo(const char* type, Terminfo& info) {

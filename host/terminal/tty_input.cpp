@@ -39,7 +39,6 @@ bool TtyInput::read(uint64_t nowMs) {
 
 int TtyInput::idleTimeoutMs(uint64_t nowMs) const {
     if (host::mouse::reportsPending()) return 0;
-    if (!waitingKeys_.empty() && !keyboard::full()) return 0;
     int timeout = -1;
     int x = 0, y = 0;
     uint16_t buttons = 0;
@@ -53,17 +52,15 @@ int TtyInput::idleTimeoutMs(uint64_t nowMs) const {
     return timeout;
 }
 
-void TtyInput::moveWaitingKeys() {
-    while (!waitingKeys_.empty() && keyboard::push(waitingKeys_.front())) waitingKeys_.pop_front();
-}
-
 void TtyInput::dispatch(const Layout& layout) {
-    moveWaitingKeys();
     InputEvent event;
     while (decoder_.next(event)) {
         if (event.kind == InputEvent::Kind::Key) {
-            if (waitingKeys_.empty() && keyboard::push(event.key)) continue;
-            if (waitingKeys_.size() < MAX_WAITING_KEYS) waitingKeys_.push_back(event.key);
+            if (layout.fits) keyboard::push(event.key);
+            continue;
+        }
+        if (event.kind == InputEvent::Kind::Paste) {
+            if (layout.fits) keyboard::pushPaste(event.text);
             continue;
         }
         notePointerReport(layout, event.column, event.row);

@@ -2,7 +2,6 @@
 // The terminal's bytes into the machine: key words into the keyboard buffer, mouse
 // reports into the mouse driver, in screen pixels wherever the screen stands.
 #include <cstdint>
-#include <deque>
 
 #include "host/terminal/frame.h"
 #include "host/terminal/input_decoder.h"
@@ -17,11 +16,11 @@ public:
     // incomplete for too long. False when the terminal has gone away (hang-up).
     bool read(uint64_t nowMs);
 
-    // Keys go to the keyboard buffer; mouse reports go to the driver. A terminal
-    // delivers keys in bursts (a paste, type-ahead over ssh), so keys that find the
-    // buffer full wait here for room instead of being lost. While the screen is not
-    // shown (the terminal is too small) a click has nothing to land on, so only
-    // releases pass.
+    // Keys and pastes go to the keyboard buffer; mouse reports go to the driver. A key
+    // that finds the buffer full is lost, as on the PC: a flood of keys (a paste the
+    // terminal does not mark, a stuck key) cannot keep a later Esc waiting. While the
+    // screen is not shown (the terminal is too small) nothing can be aimed, so keys,
+    // pastes and presses are dropped and only releases pass.
     void dispatch(const Layout& layout);
 
     // When the caller should look again although no byte comes.
@@ -38,14 +37,8 @@ public:
     InputDecoder& decoder() { return decoder_; }
 
 private:
-    // Far more than any paste a reader types; beyond it a flood is cut, so memory stays bounded.
-    static constexpr size_t MAX_WAITING_KEYS = 65536;
-
-    void moveWaitingKeys();
-
     int fd_;
     InputDecoder decoder_;
-    std::deque<uint16_t> waitingKeys_;
 };
 
 }  // namespace host::terminal

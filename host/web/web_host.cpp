@@ -148,9 +148,9 @@ public:
         pump();
     }
 
-    [[noreturn]] void terminate(int exitCode, const std::string& report) override {
+    [[noreturn]] void terminate(int exitCode, std::string_view report) override {
         present();
-        quillory_end(exitCode, report.c_str());
+        quillory_end(exitCode, std::string(report).c_str());
         // The page shows the end; the program stays stopped where it ended.
         for (;;) quillory_stop();
     }

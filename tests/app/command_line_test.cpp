@@ -227,9 +227,11 @@ TEST_F(ActOnCommandLine, AGoodFolderBecomesTheCurrentDirectoryAndTheReaderStarts
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch_ / "issues"));
 }
 
-TEST_F(ActOnCommandLine, AFolderWithoutReadOrSearchPermissionIsRefused) {
+// A folder that can be searched but not listed is taken, as it is as the current
+// directory; one that cannot be searched is not.
+TEST_F(ActOnCommandLine, AFolderWithoutSearchPermissionIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root (the end-to-end test runs as nobody)";
-    for (const mode_t mode : {0300, 0600, 0000}) {
+    for (const mode_t mode : {0600, 0000}) {
         const auto locked = scratch_ / ("locked" + std::to_string(mode));
         std::filesystem::create_directory(locked);
         ::chmod(locked.c_str(), mode);

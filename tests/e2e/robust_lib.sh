@@ -255,7 +255,7 @@ robust_end_record() {
 # ASCII) with no C1 control; no OSC, DCS, APC, PM, SOS or reset; no bell, shift-out or
 # other C0 control but backspace, tab, line feed and carriage return; of the private
 # modes only those the reader itself uses (cursor, cursor keys, alternate screen, its
-# own mouse reporting), each turned off at most once; no charset but ASCII; no
+# own mouse reporting and paste markers), each turned off at most once; no charset but ASCII; no
 # terminal query, no window operation but the title stack of the alternate screen.
 robust_check_output() {
     local problems
@@ -272,7 +272,7 @@ robust_check_output() {
             if (defined $text) { $s = $text } else { push @bad, "not UTF-8" }
             push @bad, sprintf("C1 control U+%04X", ord $1) if $s =~ /([\x{80}-\x{9f}])/;
         }
-        my %allowed = map { $_ => 1 } (1, 7, 12, 25, 1000, 1003, 1006, 1049);
+        my %allowed = map { $_ => 1 } (1, 7, 12, 25, 1000, 1003, 1006, 1049, 2004);
         my %off;
         while ($s =~ /\e\[([\x30-\x3f]*)([\x20-\x2f]*)([\x40-\x7e])/g) {
             my ($p, $i, $f) = ($1, $2, $3);

@@ -13,6 +13,9 @@ CONTROL_DIR/control, one a line:
     size COLS ROWS  give the program's terminal that size (the program gets SIGWINCH)
     modes FILE      write the modes of the program's terminal to FILE, as they were
                     before the program started to CONTROL_DIR/modes.before
+    fill            (stalled) write blanks to the program's terminal until its output
+                    holds no more, so that the program's next byte finds it full;
+                    then CONTROL_DIR/filled
 
 The program's pid goes to CONTROL_DIR/pid. This ends once the program has ended and
 all its output is through, with the program's exit status (128 + the signal's number
@@ -80,6 +83,7 @@ class Relay:
     def __init__(self, control_dir, master, slave_name):
         self.master = master
         self.slave_name = slave_name
+        self.control_dir = control_dir
         self.rate = 0          # bytes a second, 0 for no limit
         self.stalled = False
         self.budget = 0.0
@@ -114,6 +118,28 @@ class Relay:
         elif words[0] == "modes":
             with open(words[1], "w") as out:
                 out.write(modes_of(self.slave_name))
+        elif words[0] == "fill":
+            self.fill()
+
+    def fill(self):
+        # The kernel moves what was written on between its buffers for a while after:
+        # written again until three rounds 20 ms apart take nothing more.
+        fd = os.open(self.slave_name, os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            idle_rounds = 0
+            while idle_rounds < 3:
+                taken = 0
+                while True:
+                    try:
+                        taken += os.write(fd, b" " * 256)
+                    except BlockingIOError:
+                        break
+                idle_rounds = idle_rounds + 1 if taken == 0 else 0
+                time.sleep(0.02)
+        finally:
+            os.close(fd)
+        with open(os.path.join(self.control_dir, "filled"), "w") as out:
+            out.write("filled\n")
 
     def take_commands(self):
         self.pending += os.read(self.control, CHUNK)

@@ -14,7 +14,7 @@
 # | BEL, a lone ESC, SO/SI                        | glyphs; no bell, no charset shift      |
 # | alternate screen off (1049, 47, 1047, 1048)   | the reader stays on the alternate      |
 # |                                               | screen                                 |
-# | bracketed paste on, pasted text markers       | bracketed paste never turned on        |
+# | bracketed paste on, pasted text markers       | glyphs; the paste mode only the reader's |
 # | mouse modes off and other mouse encodings     | the reader's own mouse modes stay      |
 # | RIS, DECSTR, DECALN, reverse video, 132 cols  | nothing reset, nothing filled          |
 # | charsets (line drawing), keypad modes         | ASCII stays ASCII                      |

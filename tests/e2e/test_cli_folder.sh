@@ -62,7 +62,8 @@ while read -r which ending status report; do
     e2e_note "$which, $ending: status $status"
 done <<< "$cases"
 
-# A folder that cannot be read or searched. Permissions do not stop root, so as root
+# A folder that cannot be searched is refused; one that can be searched but not listed
+# is taken, as it is as the current directory. Permissions do not stop root, so as root
 # the reader runs as the user nobody; then it must be somewhere nobody can reach.
 runner=()
 program="$reader"
@@ -76,7 +77,7 @@ locked_base="$(mktemp -d /tmp/quillory-locked.XXXXXX)"
 trap 'rm -rf "$locked_base"; e2e_cleanup' EXIT
 chmod 755 "$locked_base"
 # mode  what is missing
-for mode in 000 311 644; do
+for mode in 000 644; do
     locked="$locked_base/locked-$mode"
     mkdir "$locked"
     cp "$issues"/QEX-*.TXT "$locked"/
@@ -95,7 +96,22 @@ e2e_assert_restored
 [ "$(e2e_stderr)" = "quillory: $locked_base/locked-000: Permission denied" ] \
     || e2e_fail "on the terminal: standard error was '$(e2e_stderr)'"
 [ -z "$(e2e_capture | tr -d '[:space:]')" ] || e2e_fail "an unreadable folder: the screen was written"
-chmod 755 "$locked_base"/locked-*
 e2e_note "an unreadable folder on the terminal: refused, the screen untouched"
+
+# Searched, not listed: the issues open by their exact names.
+mkdir "$locked_base/locked-311"
+cp "$issues"/QEX-*.TXT "$locked_base/locked-311"/
+chmod 311 "$locked_base/locked-311"
+e2e_start -d "$elsewhere" -- "${runner[@]}" "$program" "$locked_base/locked-311"
+e2e_wait_for "Press any key when ready"
+e2e_keys Enter
+e2e_wait_row 25 "                     Select article/review you want to view"
+e2e_keys Escape
+e2e_wait_row 1 "                            Quillory Selection Menu"
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_assert_restored
+chmod 755 "$locked_base"/locked-*
+e2e_note "a folder that can be searched but not listed: read as the current directory is"
 
 e2e_pass

@@ -3,13 +3,16 @@
 #
 # | what happens                                 | expected outcome                       |
 # |----------------------------------------------|----------------------------------------|
-# | a storm of resizes (larger, smaller than     | no key lost: after 120 Downs the page  |
-# | 80x25, odd sizes) while Down keys arrive one | starts at line 121; back at 80x25 the  |
-# | by one in the viewer                         | screen is whole, in its colours        |
+# | a storm of resizes (larger than 80x25, odd   | no key lost: after 120 Downs the page  |
+# | sizes) while Down keys arrive one by one in  | starts at line 121; back at 80x25 the  |
+# | the viewer                                   | screen is whole, in its colours        |
 # | shrinking below 80x25 in the viewer          | the notice with the size needed and    |
 # |                                              | the size there is, nothing else        |
-# | keys while too small                         | still read: the page moves             |
-# | growing again to 80x25                       | the screen back exactly                |
+# | keys and clicks while too small              | dropped: nothing acts unseen           |
+# | growing again to 80x25                       | the screen back exactly; keys act      |
+# | at 79x25 from the start: x, Enter, Enter and | all dropped; at 80x25 the opening      |
+# | Esc three times (a viewer and the end, had   | screen, as it was, and the reader      |
+# | they acted)                                  | still running                          |
 # | growing to 100x40 in the article menu        | the screen centred, row 1 of it at row |
 # |                                              | 8 column 11, the menu unchanged in it  |
 # | and back to 80x25                            | the menu exactly as before             |
@@ -27,7 +30,7 @@ robust_view_first_issue
 
 # The storm runs in the background until told to calm down; it counts its resizes.
 storm() {
-    local sizes=(100x40 80x25 60x20 120x30 81x26 79x24 200x60 80x24 40x10 90x25 80x25)
+    local sizes=(100x40 80x25 120x30 81x26 200x60 90x25 80x25)
     local size count=0
     while [ ! -e "$E2E_TMP/calm" ]; do
         for size in "${sizes[@]}"; do
@@ -60,13 +63,16 @@ before="$(robust_look)"
 e2e_resize 60 20
 e2e_wait_for "at least 80×25; it is 60×20"
 e2e_capture | grep -qF "░" && e2e_fail "the screen still shows in a 60x20 terminal"
-e2e_keys Down Down Down
+e2e_keys Down Down Down Escape
+reader_right_click 30 10
 e2e_resize 80 25
-reader_wait_page 3 "  line 124"
-e2e_keys Up Up Up
-reader_wait_page 3 "  line 121"
+robust_pointer_away
 robust_wait_look "$before"
-e2e_note "too small: the notice, and the keys still work; grown again: the screen back"
+e2e_keys Down
+reader_wait_page 3 "  line 122"
+e2e_keys Up
+reader_wait_page 3 "  line 121"
+e2e_note "too small: the notice, keys and clicks dropped; grown again: the screen as it was"
 
 e2e_keys Escape
 e2e_wait_row 1 "                            Quillory Selection Menu"
@@ -87,5 +93,20 @@ e2e_resize 80 25
 robust_wait_look "$before"
 e2e_note "a larger terminal shows the menu centred; back at 80x25 it is as it was"
 
+e2e_keys Escape
+e2e_wait_exit; e2e_expect_rc 0
+e2e_assert_restored
+
+e2e_start -x 79 -y 25 -d "$(reader_issues)" -- "$reader"
+e2e_wait_for "at least 80×25; it is 79×25"
+e2e_keys x Enter Enter Escape Escape Escape
+sleep 0.5
+e2e_running || e2e_fail "keys behind the notice ended the reader"
+e2e_resize 80 25
+e2e_wait_for "Press any key when ready"
+e2e_running || e2e_fail "the reader ended"
+e2e_keys Space
+e2e_wait_row 1 "                            Quillory Selection Menu"
+e2e_note "at 79x25 x, Enter, Enter, Esc, Esc, Esc did nothing; at 80x25 the opening screen"
 e2e_keys Escape
 reader_finish

@@ -4,7 +4,8 @@
 # | what happens                                    | expected outcome                      |
 # |-------------------------------------------------|---------------------------------------|
 # | each signal whose default ends a process        | ended by it (128 + its number), the   |
-# | (table below), in the article menu              | terminal restored                     |
+# | (table below), in the article menu; 32 and 33,  | terminal restored                     |
+# | which glibc keeps for itself, among them        |                                       |
 # | SIGTERM twice while the terminal reads nothing  | ended within 2 s, the tty modes back  |
 # | (its output stalled, the reader blocked in a    | although the restore bytes cannot get |
 # | write)                                          | out; the second signal waits          |
@@ -44,6 +45,8 @@ PWR 30
 IO 29
 QUIT 3
 ABRT 6
+32 32
+33 33
 RTMIN 34
 RTMAX 64
 "

@@ -8,6 +8,7 @@
 # |                                           | modes), the process stopped               |
 # | then SIGCONT                              | every mode set again, the screen exactly  |
 # |                                           | as before, keys and mouse work            |
+# | SIGTTIN, then SIGTTOU, sent from outside  | the same as SIGTSTP, and SIGCONT          |
 # | SIGSTOP in the article menu, the screen   | repainted exactly as before on SIGCONT    |
 # | scribbled over while stopped              |                                           |
 # | twenty SIGTSTP/SIGCONT pairs, 5 ms apart  | the reader ends up running on its screen, |
@@ -47,6 +48,19 @@ reader_wait_page 3 "     Every magazine has to start somewhere, and this one sta
 reader_click 79 2
 e2e_wait_row 3 "$(robust_page_row "")"
 e2e_note "SIGTSTP gives the terminal back; SIGCONT brings the viewer back as it was"
+
+for signal in TTIN TTOU; do
+    robust_pointer_away
+    before="$(robust_look)"
+    e2e_signal "$signal"
+    wait_state T
+    expect_given_back "stopped by SIG$signal"
+    e2e_signal CONT
+    e2e_wait_flag alternate_on 1
+    e2e_wait_flag mouse_any_flag 1
+    robust_wait_look "$before"
+done
+e2e_note "SIGTTIN and SIGTTOU from outside stop it as cleanly, and SIGCONT brings it back"
 
 e2e_keys Escape
 e2e_wait_row 25 "$MENU_FOOTER"

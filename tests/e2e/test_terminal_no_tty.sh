@@ -37,6 +37,14 @@ for term in no-such-terminal "" dumb; do
     e2e_note "TERM='$term': refused"
 done
 
+# A type with controls in it is named with '?' for each, as a folder's name is: the
+# message goes to the terminal, which must not act on it.
+e2e_start -t $'x\e]2;PWNED\a\e[2J' -- "$probe"
+e2e_wait_exit; e2e_expect_rc 1
+[ "$(e2e_stderr)" = "probe: the terminal type 'x?]2;PWNED??[2J' is not known" ] \
+    || e2e_fail "TERM with controls: standard error was '$(e2e_stderr | od -c | head -3)'"
+e2e_note "TERM with controls: named with '?' for them"
+
 # And no terminal at all (as under a build system): the same refusal.
 "$probe" </dev/null >/dev/null 2>"$E2E_TMP/alone"
 rc=$?

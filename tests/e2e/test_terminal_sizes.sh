@@ -39,12 +39,17 @@ e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored
 e2e_note "growing to 80x25 brings the screen back"
 
-# Started too small: the notice from the first frame; keys still reach the program.
+# Started too small: the notice from the first frame; keys behind it do nothing.
 e2e_start -x 79 -y 25 -- "$probe"
 e2e_wait_for "at least 80×25; it is 79×25"
 e2e_keys Escape
+sleep 0.3
+e2e_running || e2e_fail "a key behind the notice reached the program"
+e2e_resize 80 25
+e2e_wait_gone "at least 80×25"
+e2e_keys Escape
 e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored
-e2e_note "a terminal one column short gets the notice"
+e2e_note "a terminal one column short gets the notice, and keys only once it is large enough"
 
 e2e_pass

@@ -15,6 +15,7 @@
 
 #include "host/files.h"
 #include "host/machine.h"
+#include "host/scripted/scripted_host.h"
 
 namespace {
 
@@ -162,6 +163,41 @@ TEST_F(TextFile, ReadingStopsAfter64MiB) {
     EXPECT_EQ(line, std::string(255, '\0'));  // the hole and "ab", ended by the last byte read
     EXPECT_TRUE(file.atEnd());
     EXPECT_EQ(file.close(), 0);
+}
+
+// A reader that must notice a key while a slow disk reads looks at least every MiB,
+// inside one long line too; its "stop" ends the reading as the end of the file would.
+int looks = 0;
+int stopAtLook = 0;
+bool countLooks() { return ++looks == stopAtLook; }
+
+TEST_F(TextFile, ReadingIsWatchedByTheMiBAndAWatchCanEndIt) {
+    host::scripted::ScriptedHost machine;
+    host::setBackend(&machine);
+    {
+        std::ofstream file(path("QEX-1.TXT"), std::ios::binary);
+        file << std::string(5 * host::files::WATCH_BYTES + 10, 'x') << "\r\nsecond\r\n";
+    }
+    host::files::TextFile file;
+    file.watch(countLooks);
+    std::string line;
+    looks = 0;
+    stopAtLook = 0;
+    ASSERT_EQ(file.open(path("QEX-1.TXT")), 0);
+    ASSERT_EQ(file.readLine(line), 0);
+    EXPECT_EQ(looks, 5) << "one look a MiB of the first line";
+    ASSERT_EQ(file.readLine(line), 0);
+    EXPECT_EQ(line, "second");
+
+    looks = 0;
+    stopAtLook = 2;
+    ASSERT_EQ(file.open(path("QEX-1.TXT")), 0);
+    ASSERT_EQ(file.readLine(line), 0);
+    EXPECT_EQ(line, std::string(255, 'x'));
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(looks, 2);
+    EXPECT_EQ(file.close(), 0);
+    host::setBackend(nullptr);
 }
 
 TEST_F(TextFile, WhatCannotBeReadGivesAnErrorNumberAtOnce) {

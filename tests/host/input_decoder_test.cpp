@@ -28,14 +28,20 @@ struct Event {
     uint16_t buttons = 0;
     int column = 0;
     int row = 0;
+    std::string paste;
     bool operator==(const Event&) const = default;
 };
 
-Event key(uint16_t word) { return {false, word, 0, 0, 0}; }
-Event mouse(uint16_t buttons, int column, int row) { return {true, 0, buttons, column, row}; }
+Event key(uint16_t word) { return {false, word, 0, 0, 0, {}}; }
+Event mouse(uint16_t buttons, int column, int row) { return {true, 0, buttons, column, row, {}}; }
+Event paste(std::string text) { return {false, 0, 0, 0, 0, std::move(text)}; }
 
 void PrintTo(const Event& e, std::ostream* out) {
     char text[48];
+    if (!e.paste.empty()) {
+        *out << "paste(\"" << e.paste << "\")";
+        return;
+    }
     if (e.mouse) {
         std::snprintf(text, sizeof text, "mouse(%u, %d, %d)", e.buttons, e.column, e.row);
     } else {
@@ -133,7 +139,6 @@ const std::vector<Case> CASES = {
     // Unknown and broken sequences are dropped whole, never typed
     {"unknown numbered key", {CSI "99~" "x"}, {X}},
     {"terminal replies", {CSI "?1;2c" CSI "12;40R" CSI "I" CSI "O" "x"}, {X}},
-    {"paste markers go, pasted text is typed", {CSI "200~" "hi" CSI "201~"}, {key(0x2368), key(0x1769)}},
     {"other keyboard protocols", {CSI "27;5;13~" CSI "13;5u" CSI "1:5A" CSI ">1u" "x"}, {X}},
     {"a control byte cuts a sequence and counts", {CSI "1;\r" CSI "1" CSI "A"}, {key(0x1C0D), key(0x4800)}},
     {"over-long sequence", {CSI + std::string(40, '1') + "~x"}, {X}},
@@ -143,6 +148,15 @@ const std::vector<Case> CASES = {
     {"8-bit CSI is no sequence", {"\x9b" "A"}, {key(0x1E41)}},
     {"legacy mouse report", {CSI "M" " !!" CSI "M" "#*%"}, {mouse(1, 1, 1), mouse(0, 10, 5)}},
     {"legacy mouse report cut off by quiet", {CSI "M" " !", "x"}, {X}},
+
+    // A bracketed paste is one event holding its first line's text, never keys
+    {"a paste", {CSI "200~" "hi there" CSI "201~" "x"}, {paste("hi there"), X}},
+    {"a paste's first line only", {CSI "200~" "one\r\ntwo\nthree" CSI "201~"}, {paste("one")}},
+    {"keys and controls inside a paste go", {CSI "200~" "a\tb" CSI "A" "c\x7f" CSI "201~" "x"},
+     {paste("abc"), X}},
+    {"a paste in code page 437", {CSI "200~" "\xc3\xa9t\xc3\xa9" CSI "201~"}, {paste("\x82t\x82")}},
+    {"a long paste is cut", {CSI "200~" + std::string(300, 'a') + CSI "201~"}, {paste(std::string(255, 'a'))}},
+    {"a paste's end alone is dropped", {CSI "201~" "x"}, {X}},
 
     // UTF-8 characters that code page 437 has become that byte with scan code 0
     {"latin letters", {"\xc3\xa9" "\xc3\xbc" "\xc3\x87"}, {key(0x0082), key(0x0081), key(0x0080)}},
@@ -199,6 +213,8 @@ std::vector<Event> drain(InputDecoder& decoder) {
     while (decoder.next(e)) {
         if (e.kind == InputEvent::Kind::Key) {
             events.push_back(key(e.key));
+        } else if (e.kind == InputEvent::Kind::Paste) {
+            events.push_back(paste(e.text));
         } else {
             events.push_back(mouse(e.buttons, e.column, e.row));
         }

@@ -48,20 +48,73 @@ TEST_F(TerminalInput, KeysReachTheKeyboardBuffer) {
     EXPECT_FALSE(host::keyboard::waiting());
 }
 
-// A burst of keys larger than the keyboard buffer (a paste, type-ahead over ssh)
-// waits for room: every key arrives, in order, as the program reads them.
-TEST_F(TerminalInput, AFloodOfKeysWaitsForRoomAndNoneIsLost) {
+std::string typed() {
+    std::string got;
+    while (host::keyboard::waiting()) got += static_cast<char>(host::keyboard::take() & 0xFF);
+    return got;
+}
+
+// As on the PC, 15 keys wait and the rest of a burst is lost: a flood cannot keep
+// the Esc typed after it waiting behind minutes of keys.
+TEST_F(TerminalInput, AFloodOfKeysFillsTheBufferAndTheRestIsLost) {
     TtyInput tty(ends[0]);
     std::string burst;
     for (int i = 0; i < 100; ++i) burst += static_cast<char>('a' + i % 26);
     send(burst);
     ASSERT_TRUE(tty.read(0));
-    std::string got;
-    for (int pumps = 0; pumps < 20 && got.size() < burst.size(); ++pumps) {
-        tty.dispatch(host::terminal::layoutFor(80, 25));
-        while (host::keyboard::waiting()) got += static_cast<char>(host::keyboard::take() & 0xFF);
-    }
-    EXPECT_EQ(got, burst);
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_EQ(typed(), burst.substr(0, host::keyboard::CAPACITY));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_EQ(typed(), "");
+    send("\x1b[A");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_EQ(host::keyboard::take(), 0x4800);
+}
+
+// A paste is typed only where text is asked for; elsewhere it goes as a whole, and
+// the keys around it stay.
+TEST_F(TerminalInput, APasteIsTypedOnlyWherePastesAreAccepted) {
+    TtyInput tty(ends[0]);
+    const std::string paste = "\x1b[200~" + std::string(20000, 'n') + "/\r\x1b[201~";
+    send("a" + paste + "b");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_EQ(typed(), "ab");
+
+    send("c" + std::string("\x1b[200~find me\x1b[201~") + "d");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    EXPECT_EQ(host::keyboard::take() & 0xFF, 'c');
+    host::keyboard::acceptPastes(true);
+    EXPECT_EQ(host::keyboard::peek(), 0x2166);  // f, with its key's scan code
+    EXPECT_EQ(typed(), "find med");
+    host::keyboard::acceptPastes(false);
+
+    send("\x1b[200~left over\x1b[201~");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(80, 25));
+    host::keyboard::acceptPastes(true);
+    EXPECT_EQ(host::keyboard::take() & 0xFF, 'l');
+    host::keyboard::acceptPastes(false);
+    EXPECT_FALSE(host::keyboard::waiting());
+}
+
+// Behind the notice of a terminal too small nothing can be aimed at: keys, pastes
+// and presses go; a release passes, so no button stays down.
+TEST_F(TerminalInput, NothingActsBehindTheNoticeOfATerminalTooSmall) {
+    TtyInput tty(ends[0]);
+    send("x\r\r\x1b[200~text\x1b[201~\x1b[<0;10;5M");
+    ASSERT_TRUE(tty.read(0));
+    tty.dispatch(host::terminal::layoutFor(79, 25));
+    host::mouse::deliver();
+    host::keyboard::acceptPastes(true);
+    EXPECT_FALSE(host::keyboard::waiting());
+    host::keyboard::acceptPastes(false);
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    host::mouse::state(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
 }
 
 TEST_F(TerminalInput, LoneEscIsTheEscKeyAfterItsQuietTime) {
@@ -209,14 +262,13 @@ TEST_F(TerminalInput, IdleDoesNotWaitWhileReadInputIsStillToBeHandedOn) {
     host::mouse::deliver();
     EXPECT_EQ(tty.idleTimeoutMs(0), -1);
 
-    // Keys beyond a full keyboard buffer: none waits while the program has made room.
+    // Keys beyond a full keyboard buffer are lost: room made later is no reason to wake.
     send(std::string(40, 'x'));
     ASSERT_TRUE(tty.read(0));
     tty.dispatch(screen);
     ASSERT_TRUE(host::keyboard::full());
-    EXPECT_EQ(tty.idleTimeoutMs(0), -1) << "the program is not taking keys now";
     host::keyboard::take();
-    EXPECT_EQ(tty.idleTimeoutMs(0), 0);
+    EXPECT_EQ(tty.idleTimeoutMs(0), -1);
 }
 
 // The terminal's type and its terminfo entry together: a known name is enough; an
