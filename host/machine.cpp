@@ -88,8 +88,9 @@ void exitProgram(int exitCode) {
 }
 
 std::string runtimeErrorReport(int code, std::string_view location) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%03d", code % 1000);
+    // Three digits by hand: formatted output would bring all of printf into the browser's module.
+    const int n = (code % 1000 + 1000) % 1000;
+    const char number[] = {char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10), '\0'};
     return "Runtime error " + std::string(number) + " at " + std::string(location) + ".";
 }
 

@@ -36,7 +36,8 @@
     said: announcer.said,      // what the live region has said, oldest first
     cursor: () => screen.cursor(),
     waiting: false,            // the reader is stopped until the next event
-    module: null,              // the running module, for its file system
+    module: null,              // the running module
+    entries: new Map(),        // the files the reader reads: name -> bytes (null: a folder)
     layout: null,              // where the screen is: { box: {left, top, width, height}, scale, whole }
   };
 
@@ -176,7 +177,7 @@
 
   const loader = QuilloryLoading.createLoader({
     fetch: (name, init) => fetch(name, init),
-    store: (name, bytes) => quillory.module.FS.writeFile('/' + name, bytes),
+    store: (name, bytes) => quillory.entries.set(name, bytes),
     notify: (text) => {
       screen.showNotice(text);
       if (text) say(text.replace(/ \.\.\.$/, ' …'));
@@ -216,6 +217,7 @@
       },
       popup: (left, top, right, bottom) => announcer.popup(left, top, right, bottom),
       fetchEntry: (name) => loader.load(name),
+      entries: quillory.entries,
     },
     // The module compiled early (index.html), or, where a server sends it under another
     // type than application/wasm, compiled from its bytes now.

@@ -25,33 +25,35 @@
 
 static_assert(sizeof(host::web::Frame) == 4008, "the page reads 4008 bytes of frame");
 
+// The page's hooks are named in quotes: the glue is compiled with closure, which
+// renames every property written with a dot.
 // clang-format off
 EM_JS(int, quillory_peek_event, (int32_t* out), {
-    var event = Module.quillory.peekEvent();
+    var event = Module["quillory"]["peekEvent"]();
     if (!event) return 0;
     for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = event[i] | 0;
     return 1;
 });
 EM_JS(void, quillory_drop_event, (), {
-    Module.quillory.dropEvent();
+    Module["quillory"]["dropEvent"]();
 });
 EM_JS(void, quillory_draw, (const uint8_t* frame), {
-    Module.quillory.draw(HEAPU8.subarray(frame, frame + 4008));
+    Module["quillory"]["draw"](HEAPU8.subarray(frame, frame + 4008));
 });
 // Where the reader is and where a popup opened, for the page beside the screen; a
 // page without the hooks ignores them.
 EM_JS(void, quillory_place, (int issue, int line, const char* title), {
-    if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title));
+    if (Module["quillory"]["place"]) Module["quillory"]["place"](issue, line, UTF8ToString(title));
 });
 EM_JS(void, quillory_popup, (int left, int top, int right, int bottom), {
-    if (Module.quillory.popup) Module.quillory.popup(left, top, right, bottom);
+    if (Module["quillory"]["popup"]) Module["quillory"]["popup"](left, top, right, bottom);
 });
 EM_JS(void, quillory_end, (int code, const char* report), {
-    Module.quillory.end(code, UTF8ToString(report));
+    Module["quillory"]["end"](code, UTF8ToString(report));
 });
 // Resolves at the next event, or after `ms` when it is not negative.
 EM_ASYNC_JS(void, quillory_wait_event, (int ms), {
-    await Module.quillory.waitEvent(ms);
+    await Module["quillory"]["waitEvent"](ms);
 });
 EM_ASYNC_JS(void, quillory_sleep, (int ms), {
     await new Promise(resolve => setTimeout(resolve, ms));
@@ -62,7 +64,7 @@ EM_ASYNC_JS(void, quillory_stop, (), {
 // Resolves once the page has fetched the file into the working directory, or learnt
 // that it cannot: 0, an HTTP status, or a negative cause (web/loading.js).
 EM_ASYNC_JS(int, quillory_fetch_entry, (const char* name), {
-    return await Module.quillory.fetchEntry(UTF8ToString(name));
+    return await Module["quillory"]["fetchEntry"](UTF8ToString(name));
 });
 // clang-format on
 

@@ -302,7 +302,7 @@ test('a missing issue shows its message; an issue without an index is scrolled w
 test('a run-time error shows its report on the page', async () => {
   const page = await openReader();
   // A directory where an issue should be: found, but not a file that can be read.
-  await page.evaluate(() => quillory.module.FS.mkdir('/QEX-4.TXT'));
+  await page.evaluate(() => quillory.entries.set('QEX-4.TXT', null));
   for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await press(page, key);
   await page.waitForFunction(() => quillory.state === 'failed', { polling: 20 });
   assert.equal((await row(page, 12)).trim(), 'Runtime error 005 at open QEX-4.TXT.');
