@@ -52,6 +52,9 @@ EM_JS(void, quillory_end, (int code, const char* report), {
     Module["quillory"]["end"](code, UTF8ToString(report));
 });
 // Resolves at the next event, or after `ms` when it is not negative.
+EM_JS(int, quillory_motion_reduced, (), {
+    return typeof matchMedia == "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_ASYNC_JS(void, quillory_wait_event, (int ms), {
     await Module["quillory"]["waitEvent"](ms);
 });
@@ -131,6 +134,8 @@ public:
         if (quillory_peek_event(event) == 0) quillory_wait_event(buttonHeld() ? HELD_BUTTON_WAIT_MS : -1);
         pump();
     }
+
+    bool motionReduced() override { return quillory_motion_reduced() != 0; }
 
     [[noreturn]] void terminate(int exitCode, const std::string& report) override {
         present();
