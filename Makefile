@@ -7,7 +7,8 @@ RUN_PACKAGES := cmake ninja-build g++ libncurses-dev
 # The Debian package: its flags (dpkg-buildflags), library dependencies (dpkg-shlibdeps,
 # which CPack finds binaries for with file).
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
-# The browser edition: its compiler and the console font its glyphs are made from.
+# The browser edition: its compiler and the console font its glyphs are made from
+# (npm, for the closure compiler of web/closure, comes with the node packages).
 WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
 # Everything the tests use: the unit tests and benchmarks' libraries; tmux, the
 # terminfo entries of every terminal type they try (ncurses-term) and the python of
