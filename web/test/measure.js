@@ -132,7 +132,10 @@ async function main() {
     const slow = await loads(browser, at(plainServer, 'index.html'), SLOW);
 
     const gz = (file) => fs.statSync(path.join(ROOT, file + '.gz')).size;
-    const firstFiles = [...new Set(reader.runs[0].asked.map((p) => path.basename(p) || 'index.html'))];
+    // What every load asked for before its first screen: the browser's own look for an
+    // icon, which some loads make before it and some after, is not the page's need.
+    const askedIn = (run) => new Set(run.asked.map((p) => path.basename(p) || 'index.html'));
+    const firstFiles = [...askedIn(reader.runs[0])].filter((f) => reader.runs.every((run) => askedIn(run).has(f)));
     const firstBytes = firstFiles.reduce((sum, f) => sum + gz(f), 0);
 
     // The renderer's work while waiting, in rounds that take turns, so that whatever else
