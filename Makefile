@@ -7,7 +7,8 @@ RUN_PACKAGES := cmake ninja-build g++ libncurses-dev
 # The Debian package: its flags (dpkg-buildflags), library dependencies (dpkg-shlibdeps,
 # which CPack finds binaries for with file).
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
-# The browser edition: its compiler and the console font its glyphs are made from.
+# The browser edition: its compiler and the console font its glyphs are made from
+# (npm, for the closure compiler of web/closure, comes with the node packages).
 WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
 # Everything the tests use: the unit tests and benchmarks' libraries; tmux, the
 # terminfo entries of every terminal type they try (ncurses-term) and the python of
@@ -46,7 +47,7 @@ DESTDIR ?=
 
 .PHONY: run test build build-reader deps-run deps-package deps-web deps-test deps-sanitize \
 	deps-fuzz bench bench-find clean sanitize fuzz install uninstall package \
-	web serve web-test-deps bench-web web-screenshot
+	web serve web-closure-deps web-test-deps bench-web web-screenshot
 
 # Warnings are errors where we look for them (make test and make sanitize, so CI);
 # any other build only prints them.
@@ -77,7 +78,8 @@ deps-run:
 deps-package:
 	$(call install_missing,$(PACKAGE_PACKAGES))
 deps-web:
-	$(call install_missing,$(WEB_PACKAGES))
+	$(call install_missing,$(WEB_PACKAGES) \
+	  $(if $(and $(shell command -v npm),$(shell command -v node)),,$(NODE_PACKAGES)))
 deps-sanitize:
 	$(call install_missing,$(SANITIZE_PACKAGES))
 deps-fuzz:
@@ -173,7 +175,7 @@ WEB_BUILD ?= build-web
 PORT ?= 8000
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-web: deps-web
+web: deps-web web-closure-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DQUILLORY_WERROR=$(WERROR) >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -181,6 +183,12 @@ web: deps-web
 serve: web
 	@echo "Serving $(WEB_BUILD)/site at http://127.0.0.1:$(PORT)/ (Ctrl-C stops)"
 	cd $(WEB_BUILD)/site && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+# The closure compiler that shrinks the module's glue, exactly as
+# web/closure/package-lock.json pins it (its native build: no Java).
+web-closure-deps: deps-web
+	@if [ ! -x web/closure/node_modules/google-closure-compiler-linux/compiler ]; then \
+	  cd web/closure && npm ci --no-audit --no-fund; fi
 
 # The browser tests' npm modules, exactly as package-lock.json pins them; the tests
 # drive Debian's chromium, so no browser is downloaded.

@@ -25,6 +25,9 @@ public:
     // Present, wait until input comes or something falls due, pump. A waiting loop
     // calls it on every look, so with nothing due it blocks rather than polls.
     virtual void idle() = 0;
+    // The person asked for less motion (a browser page's prefers-reduced-motion): an
+    // animation then shows its last frame at once. Asked each time, as it may change.
+    virtual bool motionReduced() { return false; }
     // Ends the program: the terminal is restored first, then `report` (when not empty)
     // goes to standard error as one line. It must not need memory: running out of
     // it ends the program here.
@@ -44,6 +47,7 @@ inline void sleep(uint32_t ms) { backend().sleepMs(ms); }
 inline void present() { backend().present(); }
 inline void pump() { backend().pump(); }
 inline void idle() { backend().idle(); }
+inline bool motionReduced() { return backend().motionReduced(); }
 
 // The break key: the backend calls the installed handler when the user asks for a
 // break (SIGINT on a terminal). The handler must only set a flag.

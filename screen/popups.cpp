@@ -114,6 +114,10 @@ void RMWIN() {
 }
 
 void GROWFBOX(int x1, int y1, int x2, int y2, uint8_t foreground, uint8_t background, int style) {
+    if (host::motionReduced()) {
+        FBOX(x1, y1, x2, y2, foreground, background, style);
+        return;
+    }
     // Wide, flat boxes grow one column a side per frame; tall ones two, so that the
     // sides reach their place at about the same time as the top and bottom.
     const int step = 2 * (y2 - y1 + 1) > x2 - x1 + 1 ? 2 : 1;

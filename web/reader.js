@@ -45,7 +45,8 @@
     said: announcer.said,      // what the live region has said, oldest first
     cursor: () => screen.cursor(),
     waiting: false,            // the reader is stopped until the next event
-    module: null,              // the running module, for its file system
+    module: null,              // the running module
+    entries: new Map(),        // the files the reader reads: name -> bytes (null: a folder)
     layout: null,              // where the screen is: { box: {left, top, width, height}, scale, whole }
   };
 
@@ -222,7 +223,7 @@
 
   loader = QuilloryLoading.createLoader({
     fetch: (name, init) => fetch(name, init),
-    store: (name, bytes) => quillory.module.FS.writeFile('/' + name, bytes),
+    store: (name, bytes) => quillory.entries.set(name, bytes),
     notify: (text) => {
       screen.showNotice(text);
       if (text) say(text.replace(/ \.\.\.$/, ' …'));
@@ -275,6 +276,7 @@
       },
       count: (words) => announcer.count(words),
       fetchEntry: (name) => loader.load(name),
+      entries: quillory.entries,
     },
     // The module compiled early (index.html), or, where a server sends it under another
     // type than application/wasm, compiled from its bytes now.

@@ -25,45 +25,51 @@
 
 static_assert(sizeof(host::web::Frame) == 4008, "the page reads 4008 bytes of frame");
 
+// The page's hooks are named in quotes: the glue is compiled with closure, which
+// renames every property written with a dot.
 // clang-format off
 EM_JS(int, quillory_peek_event, (int32_t* out), {
-    var event = Module.quillory.peekEvent();
+    var event = Module["quillory"]["peekEvent"]();
     if (!event) return 0;
     for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = event[i] | 0;
     return 1;
 });
 EM_JS(void, quillory_drop_event, (), {
-    Module.quillory.dropEvent();
+    Module["quillory"]["dropEvent"]();
 });
 EM_JS(void, quillory_draw, (const uint8_t* frame), {
-    Module.quillory.draw(HEAPU8.subarray(frame, frame + 4008));
+    Module["quillory"]["draw"](HEAPU8.subarray(frame, frame + 4008));
 });
 // Where the reader is (the list of lines found is a place of its own), for the page
-// beside the screen; a page without the hooks ignores them.
+// beside the screen; a page without the hooks ignores them. The names are quoted, as
+// every hook's here, so that closure leaves them as the page wrote them.
 EM_JS(void, quillory_place, (int issue, int line, const char* title, int found), {
-    if (Module.quillory.place) Module.quillory.place(issue, line, UTF8ToString(title), found !== 0);
+    if (Module["quillory"]["place"]) Module["quillory"]["place"](issue, line, UTF8ToString(title), found !== 0);
 });
 // What a screen reader should hear and read, for the page's live region and text.
 EM_JS(void, quillory_screen, (const char* name, int left, int top, int right, int bottom), {
-    if (Module.quillory.screen) Module.quillory.screen(UTF8ToString(name), [left, top, right, bottom]);
+    if (Module["quillory"]["screen"]) Module["quillory"]["screen"](UTF8ToString(name), [left, top, right, bottom]);
 });
 EM_JS(void, quillory_bar, (const int32_t* at, const char* entry), {
     var n = at >> 2;
-    if (Module.quillory.bar) {
-        Module.quillory.bar({ list: [HEAP32[n], HEAP32[n + 1], HEAP32[n + 2], HEAP32[n + 3]], row: HEAP32[n + 4],
-                              item: HEAP32[n + 5], count: HEAP32[n + 6], entry: UTF8ToString(entry) });
+    if (Module["quillory"]["bar"]) {
+        Module["quillory"]["bar"]({ "list": [HEAP32[n], HEAP32[n + 1], HEAP32[n + 2], HEAP32[n + 3]], "row": HEAP32[n + 4],
+                                    "item": HEAP32[n + 5], "count": HEAP32[n + 6], "entry": UTF8ToString(entry) });
     }
 });
 EM_JS(void, quillory_say, (const char* what, const char* text), {
-    var hook = Module.quillory[UTF8ToString(what)];
+    var hook = Module["quillory"][UTF8ToString(what)];
     if (hook) hook(UTF8ToString(text));
 });
 EM_JS(void, quillory_end, (int code, const char* report), {
-    Module.quillory.end(code, UTF8ToString(report));
+    Module["quillory"]["end"](code, UTF8ToString(report));
 });
 // Resolves at the next event, or after `ms` when it is not negative.
+EM_JS(int, quillory_motion_reduced, (), {
+    return typeof matchMedia == "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_ASYNC_JS(void, quillory_wait_event, (int ms), {
-    await Module.quillory.waitEvent(ms);
+    await Module["quillory"]["waitEvent"](ms);
 });
 EM_ASYNC_JS(void, quillory_sleep, (int ms), {
     await new Promise(resolve => setTimeout(resolve, ms));
@@ -75,7 +81,7 @@ EM_ASYNC_JS(void, quillory_stop, (), {
 // that it cannot: 0, an HTTP status, or a negative cause (web/loading.js), among them
 // Esc or the right button while it lasted, which the page has spent on that.
 EM_ASYNC_JS(int, quillory_fetch_entry, (const char* name), {
-    return await Module.quillory.fetchEntry(UTF8ToString(name));
+    return await Module["quillory"]["fetchEntry"](UTF8ToString(name));
 });
 // clang-format on
 
@@ -147,6 +153,8 @@ public:
         if (quillory_peek_event(event) == 0) quillory_wait_event(buttonHeld() ? HELD_BUTTON_WAIT_MS : -1);
         pump();
     }
+
+    bool motionReduced() override { return quillory_motion_reduced() != 0; }
 
     [[noreturn]] void terminate(int exitCode, std::string_view report) override {
         present();

@@ -377,4 +377,28 @@ TEST_F(PopupTest, SpeedSwitchesThePauseOff) {
     }
 }
 
+// Where the person asked for less motion, every growing popup opens whole, at once,
+// and goes on the stack as any other.
+TEST_F(PopupTest, WithMotionReducedTheBoxOpensWholeAtOnce) {
+    class ReducedMotion : public FrameRecorder {
+        bool motionReduced() override { return true; }
+    } reduced;
+    host::setBackend(&reduced);
+    const Rect boxes[] = {{20, 12, 60, 16}, {10, 10, 70, 16}, {3, 8, 77, 19}, {30, 5, 40, 20}};
+    for (const Rect& box : boxes) {
+        SCOPED_TRACE(::testing::Message() << box);
+        paintBackground();
+        reduced.frames.clear();
+        const uint64_t start = host::now();
+        ASSERT_TRUE(screen::GROWMKWIN(box.left, box.top, box.right, box.bottom, screen::WHITE, screen::RED, 2));
+        EXPECT_TRUE(reduced.frames.empty());
+        EXPECT_EQ(host::now(), start);
+        const Frame shown = findFrame();
+        EXPECT_EQ(shown.box, box);
+        EXPECT_TRUE(shown.clean);
+        screen::RMWIN();
+        EXPECT_EQ(rowText(box.top), std::string(host::SCREEN_COLUMNS, '.'));
+    }
+}
+
 }  // namespace

@@ -306,7 +306,7 @@ test('a missing issue shows its message; an issue without an index is scrolled w
 test('a run-time error shows its report on the page', async () => {
   const page = await openReader();
   // A directory where an issue should be: found, but not a file that can be read.
-  await page.evaluate(() => quillory.module.FS.mkdir('/QEX-4.TXT'));
+  await page.evaluate(() => quillory.entries.set('QEX-4.TXT', null));
   for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await press(page, key);
   await page.waitForFunction(() => quillory.state === 'failed', { polling: 20 });
   assert.equal((await row(page, 12)).trim(), 'Runtime error 005 at open QEX-4.TXT.');
@@ -343,4 +343,42 @@ test('a page opened from a file says it must be served', async () => {
   assert.match(text, /This page must be served by a web server/);
   assert.match(text, /python3 -m http.server/);
   await page.close();
+});
+
+// Notes every frame the reader draws in which a double-lined box has a top left corner,
+// and where: the module's draw hook is wrapped before the page starts the module.
+function recordCorners() {
+  window.__corners = [];
+  let create;
+  Object.defineProperty(window, 'createQuillory', {
+    configurable: true,
+    get: () => create && ((options) => {
+      const draw = options.quillory.draw;
+      options.quillory.draw = (frame) => {
+        const at = [];
+        for (let cell = 0; cell < 2000; cell++) if (frame[2 * cell] === 201) at.push(cell);
+        if (at.length) window.__corners.push(at);
+        draw(frame);
+      };
+      return create(options);
+    }),
+    set: (value) => { create = value; },
+  });
+}
+
+test('with prefers-reduced-motion a message opens whole at once; without it, it grows', async () => {
+  const whole = 7 * 80 + 9;   // the missing-file message's corner: column 10, row 8
+  for (const [motion, grows] of [['reduce', false], ['no-preference', true]]) {
+    const page = await open(browser, `${origin}/index.html`, undefined, recordCorners);
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
+    await waitIdle(page, (q) => q.rowText(24).includes('Press any key when ready'));
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await press(page, key);  // #4
+    await waitIdle(page, (q) => q.rowText(14).includes('Press any key/mouse button to continue'));
+    const corners = await page.evaluate(() => window.__corners);
+    assert.ok(corners.length > 0, motion);
+    assert.deepEqual(corners.at(-1), [whole], motion);
+    assert.equal(corners.some((at) => !at.includes(whole)), grows, motion);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
 });

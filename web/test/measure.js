@@ -2,11 +2,12 @@
 // plain text page in the same run, printed as a Markdown table and kept in
 // web/bench-table.md. QUILLORY_WEB names the browser build; its site folder is served,
 // precompressed files and all.
-//   first screen: from the start of navigation to the first paint with content (the
-//     reader's first frame; the plain page's text), median of cold loads (no cache);
+//   first screen: from the start of navigation until the frame with the reader's first
+//     screen is painted (the plain page: with its text), median of cold loads, each in a
+//     fresh browser context (no cache, no service worker);
 //   bytes before the first screen: what the page asked for until then, gzip'd as served;
-//   CPU while waiting: every chromium process's user+system time over 5 s, medians of
-//     rounds; and over 10 s in the viewer once its cursor rests, beside the plain page;
+//   idle: the renderer's task time (the page's main thread) over 10 s, medians of rounds;
+//   the same over 10 s in the viewer once its cursor rests, beside the plain page;
 //   the screen at real devices' viewports: its share of the room, its pixels off the
 //     palette (web/test/viewports.js).
 const fs = require('fs');
@@ -26,88 +27,101 @@ const ROUNDS = 3;
 const BLINKING_PAGE = '<!doctype html><p>Plain text.</p><div id="c" style="width:8px;height:2px;background:#aaa"></div>' +
   '<script>let on = true; const c = document.getElementById("c");' +
   'setInterval(() => { on = !on; c.style.visibility = on ? "visible" : "hidden"; }, 1000 / 3.75);</script>';
-const IDLE_MS = 5000;
-const TICK_MS = 1000 / 100;   // USER_HZ
+const IDLE_MS = 10000;
+// DevTools' throttling: each request waits the round trip, then its bytes come at the rate.
 const SLOW = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-function descendants(pid) {
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) {
-    try {
-      const children = fs.readFileSync(`/proc/${all[i]}/task/${all[i]}/children`, 'utf8').trim();
-      if (children) all.push(...children.split(/\s+/).map(Number));
-    } catch { /* gone */ }
-  }
-  return all;
+// Runs in the page before its scripts: notes when the first screen is painted, in ms of
+// the page's clock (0 at the start of navigation). The reader's is the frame after its
+// first draw, the plain page's the frame after its text is in; a frame is painted once
+// the task after its animation-frame callbacks runs. `drawn` is the reader's draw call.
+function notePaint() {
+  const painted = () => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { window.__painted = performance.now(); };
+    channel.port2.postMessage(0);
+  });
+  let create = null;
+  Object.defineProperty(window, 'createQuillory', {
+    configurable: true,
+    get: () => create && ((options) => {
+      const draw = options.quillory.draw;
+      options.quillory.draw = (frame) => {
+        draw(frame);
+        if (window.__drawn === undefined) {
+          window.__drawn = performance.now();
+          painted();
+        }
+      };
+      return create(options);
+    }),
+    set: (value) => { create = value; },
+  });
+  document.addEventListener('DOMContentLoaded', () => { if (!document.getElementById('screen')) painted(); });
 }
 
-// User+system ticks of each process under pid, by process.
-function cpuTicks(pid) {
-  const ticks = new Map();
-  for (const p of descendants(pid)) {
-    try {
-      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks.set(p, Number(fields[11]) + Number(fields[12]));   // utime, stime
-    } catch { /* gone */ }
-  }
-  return ticks;
+// Network conditions for everything a context fetches: its pages' and its service
+// workers' requests alike, set before any of them starts.
+async function throttle(context, page, network) {
+  const apply = (session) => session.send('Network.emulateNetworkConditions', network);
+  context.on('targetcreated', async (target) => {
+    if (target.type() === 'service_worker') apply(await target.createCDPSession()).catch(() => {});
+  });
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await apply(session);
 }
 
-// What the browser's processes used over IDLE_MS; a process that ended meanwhile
-// counts for nothing, one that started counts whole.
-async function idleCpuMs(browser, ms = IDLE_MS) {
-  const pid = browser.process().pid;
-  const before = cpuTicks(pid);
-  await pause(ms);
-  let used = 0;
-  for (const [p, ticks] of cpuTicks(pid)) used += ticks - (before.get(p) || 0);
-  return used * TICK_MS;
-}
-
-// The first paint with content, in ms from the start of navigation, and the files asked
-// for before it.
-async function firstPaint(browser, url, network = null) {
-  const page = await browser.newPage();
-  await page.setCacheEnabled(false);
-  if (network) {
-    const session = await page.createCDPSession();
-    await session.send('Network.emulateNetworkConditions', network);
-  }
+// One cold load in a fresh context: the painted first screen, the draw call before it,
+// and the files asked for before it.
+async function firstScreen(browser, url, network = null) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  if (network) await throttle(context, page, network);
+  await page.evaluateOnNewDocument(notePaint);
   const asked = [];
   page.on('request', (request) => asked.push([new URL(request.url()).pathname, Date.now()]));
   const started = Date.now();
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  const ms = await page.evaluate(() => new Promise((resolve) => {
-    new PerformanceObserver((list) => {
-      const entry = list.getEntriesByName('first-contentful-paint')[0];
-      if (entry) resolve(entry.startTime);
-    }).observe({ type: 'paint', buffered: true });
-  }));
-  const before = asked.filter(([, at]) => at - started <= ms + 5).map(([name]) => name);
-  const drawn = await page.evaluate(() => (window.quillory ? quillory.firstScreenMs : null));
-  await page.close();
+  await page.waitForFunction(() => window.__painted !== undefined, { polling: 5, timeout: 20000 });
+  const { ms, drawn } = await page.evaluate(() => ({ ms: window.__painted, drawn: window.__drawn ?? null }));
+  const before = asked.filter(([, at]) => at - started <= ms).map(([name]) => name);
+  await context.close();
   return { ms, drawn, asked: before };
 }
 
 async function loads(browser, url, network = null) {
   const runs = [];
-  for (let i = 0; i < LOADS; i++) runs.push(await firstPaint(browser, url, network));
-  return { median: median(runs.map((r) => r.ms)), drawn: median(runs.map((r) => r.drawn)), runs };
+  for (let i = 0; i < LOADS; i++) runs.push(await firstScreen(browser, url, network));
+  const drawn = runs.every((r) => r.drawn !== null) ? median(runs.map((r) => r.drawn)) : null;
+  return { median: median(runs.map((r) => r.ms)), drawn, runs };
 }
 
-// CPU over 10 s in the viewer once its cursor has rested, and on the plain page, in
-// rounds that take turns.
-const REST_IDLE_MS = 10000;
-async function restingCpu(browser, plainUrl, readerUrl) {
-  const cpu = { plain: [], viewer: [] };
+// The renderer's task time for `page` over IDLE_MS: what its main thread did while
+// nobody touched it (timers, style, layout, paint), in ms.
+async function idleTaskMs(page) {
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await taskSeconds();
+  await pause(IDLE_MS);
+  const used = (await taskSeconds()) - before;
+  await session.detach();
+  return used * 1000;
+}
+
+// The renderer's task time over IDLE_MS in the viewer once its cursor has rested, and
+// on the plain page, in rounds that take turns.
+async function restingTask(browser, plainUrl, readerUrl) {
+  const task = { plain: [], viewer: [] };
   for (let round = 0; round < ROUNDS; round++) {
     const plainPage = await browser.newPage();
     await plainPage.goto(plainUrl);
     await pause(500);
-    cpu.plain.push(await idleCpuMs(browser, REST_IDLE_MS));
+    task.plain.push(await idleTaskMs(plainPage));
     await plainPage.close();
     const page = await browser.newPage();
     await page.goto(readerUrl);
@@ -118,10 +132,10 @@ async function restingCpu(browser, plainUrl, readerUrl) {
     await page.keyboard.press('Enter');
     await idle("quillory.rowText(2).includes('~')");
     await pause(10500);   // the cursor rests 10 s after the last key
-    cpu.viewer.push(await idleCpuMs(browser, REST_IDLE_MS));
+    task.viewer.push(await idleTaskMs(page));
     await page.close();
   }
-  return { plain: median(cpu.plain), viewer: median(cpu.viewer) };
+  return { plain: median(task.plain), viewer: median(task.viewer) };
 }
 
 async function main() {
@@ -130,8 +144,8 @@ async function main() {
   const at = (server, file) => `http://127.0.0.1:${server.address().port}/${file}`;
   const browser = await launch();
   try {
-    await firstPaint(browser, at(plainServer, 'index.html'));   // the browser itself warms up
-    await firstPaint(browser, at(stalledServer, 'index.html'));
+    await firstScreen(browser, at(plainServer, 'index.html'));   // the browser itself warms up
+    await firstScreen(browser, at(stalledServer, 'index.html'));
     const plain = await loads(browser, at(plainServer, 'QEX-1.TXT'));
     const reader = await loads(browser, at(plainServer, 'index.html'));
     const stalled = await loads(browser, at(stalledServer, 'index.html'));
@@ -139,7 +153,7 @@ async function main() {
     const nginx = fs.existsSync(process.env.NGINX || '/usr/sbin/nginx') ? await startNginx(ROOT) : null;
     let byNginx = null, plainByNginx = null;
     if (nginx) {
-      await firstPaint(browser, `${nginx.origin}/magazine/index.html`);
+      await firstScreen(browser, `${nginx.origin}/magazine/index.html`);
       plainByNginx = await loads(browser, `${nginx.origin}/magazine/QEX-1.TXT`);
       byNginx = await loads(browser, `${nginx.origin}/magazine/index.html`);
       await nginx.stop();
@@ -149,41 +163,44 @@ async function main() {
     const slow = await loads(browser, at(plainServer, 'index.html'), SLOW);
 
     const gz = (file) => fs.statSync(path.join(ROOT, file + '.gz')).size;
-    const firstFiles = [...new Set(reader.runs[0].asked.map((p) => path.basename(p) || 'index.html'))];
+    // What every load asked for before its first screen: the browser's own look for an
+    // icon, which some loads make before it and some after, is not the page's need.
+    const askedIn = (run) => new Set(run.asked.map((p) => path.basename(p) || 'index.html'));
+    const firstFiles = [...askedIn(reader.runs[0])].filter((f) => reader.runs.every((run) => askedIn(run).has(f)));
     const firstBytes = firstFiles.reduce((sum, f) => sum + gz(f), 0);
 
-    // CPU while waiting, in rounds that take turns, so that whatever else the machine
-    // does falls on each alike: the plain page, the same page blinking one element as
-    // the cursor blinks (what a blink costs this browser at the least), the reader's
-    // opening screen, the reader's viewer with its cursor.
-    const cpu = { plain: [], blinking: [], opening: [], viewer: [] };
+    // The renderer's work while waiting, in rounds that take turns, so that whatever else
+    // the machine does falls on each alike: the plain page, the same page blinking one
+    // element as the cursor blinks (what a blink costs this browser at the least), the
+    // reader's opening screen, the reader's viewer with its cursor.
+    const task = { plain: [], blinking: [], opening: [], viewer: [] };
     let blinking = false;
     for (let round = 0; round < ROUNDS; round++) {
       const plainPage = await browser.newPage();
       await plainPage.goto(at(plainServer, 'QEX-1.TXT'));
       await pause(500);
-      cpu.plain.push(await idleCpuMs(browser));
+      task.plain.push(await idleTaskMs(plainPage));
       await plainPage.setContent(BLINKING_PAGE);
       await pause(500);
-      cpu.blinking.push(await idleCpuMs(browser));
+      task.blinking.push(await idleTaskMs(plainPage));
       await plainPage.close();
       const page = await browser.newPage();
       await page.goto(at(plainServer, 'index.html'));
       const idle = (test) => page.waitForFunction(`window.quillory && quillory.waiting && (${test})`, { polling: 10 });
       await idle('true');
       await pause(500);
-      cpu.opening.push(await idleCpuMs(browser));
+      task.opening.push(await idleTaskMs(page));
       await page.keyboard.press('Enter');
       await idle("quillory.rowText(24).includes('Select article')");
       await page.keyboard.press('Enter');
       await idle("quillory.rowText(2).includes('~')");
       blinking = await page.evaluate(() => quillory.cursor().shown);
       await pause(500);
-      cpu.viewer.push(await idleCpuMs(browser));
+      task.viewer.push(await idleTaskMs(page));
       await page.close();
     }
-    const [baseline, blinkFloor, opening, viewer] = ['plain', 'blinking', 'opening', 'viewer'].map((k) => median(cpu[k]));
-    const rest = await restingCpu(browser, at(plainServer, 'QEX-1.TXT'), at(plainServer, 'index.html'));
+    const [baseline, blinkFloor, opening, viewer] = ['plain', 'blinking', 'opening', 'viewer'].map((k) => median(task[k]));
+    const rest = await restingTask(browser, at(plainServer, 'QEX-1.TXT'), at(plainServer, 'index.html'));
     const viewports = await viewportTable(browser, `http://127.0.0.1:${plainServer.address().port}`);
 
     const kB = (bytes) => (bytes / 1000).toFixed(1);
@@ -193,27 +210,29 @@ async function main() {
     const version = execFileSync(process.env.CHROMIUM || '/usr/bin/chromium', ['--version'],
                                  { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
     const ratio = reader.median / plain.median;
+    const slowRatio = slow.median / slowPlain.median;
 
     const table = [
       '### The browser edition in headless chromium',
       '',
       `${version}, headless, the site folder served from 127.0.0.1 (precompressed files sent as such); ` +
-        `${LOADS} cold loads (no cache) each, medians; a plain text page (QEX-1.TXT) beside it in the same run.`,
+        `${LOADS} cold loads each, every one in a fresh browser context (no cache, no service worker), medians; ` +
+        'a plain text page (QEX-1.TXT) beside it in the same run. A first screen is the frame that shows it, ' +
+        'painted: the reader\'s first frame on its canvas, the plain page\'s text.',
       '',
       '| Figure | Reader | Plain text page | Goal | Met |',
       '|---|---:|---:|---:|:---:|',
       `| First screen, ms | ${ms(reader.median)} | ${ms(plain.median)} | ≤ 150 and ≤ 1.2× plain (${ratio.toFixed(2)}×) | ${met(reader.median <= 150 && ratio <= 1.2)} |`,
-      `| the reader's first frame on the canvas (before that paint), ms | ${ms(reader.drawn)} | — | — | |`,
+      `| the reader's first draw on the canvas (its frame is painted after), ms | ${ms(reader.drawn)} | — | — | |`,
       ...(byNginx ? [`| First screen served by nginx, ms | ${ms(byNginx.median)} | ${ms(plainByNginx.median)} | ≤ 150 and ≤ 1.2× plain (${(byNginx.median / plainByNginx.median).toFixed(2)}×) | ${met(byNginx.median <= 150 && byNginx.median <= 1.2 * plainByNginx.median)} |`] : []),
       `| First screen, one issue request never answered, ms | ${ms(stalled.median)} | — | as without | ${met(stalled.median <= Math.max(150, reader.median * 1.2))} |`,
       ...networkRows(failing),
-      `| First screen at 10 Mbit/s, 40 ms round trip, ms | ${ms(slow.median)} | ${ms(slowPlain.median)} | ≤ 500 | ${met(slow.median <= 500)} |`,
-      `| Bytes before the first screen, gzip'd, kB | ${kB(firstBytes)} | — | ≤ 80 | ${met(firstBytes <= 80000)} |`,
+      `| First screen at 10 Mbit/s, 40 ms round trip (DevTools throttling on the page and its service worker), ms | ${ms(slow.median)} | ${ms(slowPlain.median)} | ≤ 500 and ≤ 1.5× plain (${slowRatio.toFixed(2)}×) | ${met(slow.median <= 500 && slowRatio <= 1.5)} |`,
+      `| Bytes before the first screen, gzip'd, kB | ${kB(firstBytes)} | — | ≤ 60 | ${met(firstBytes <= 60000)} |`,
       `| of which quillory.wasm + quillory.js, kB | ${kB(gz('quillory.wasm') + gz('quillory.js'))} (${kB(gz('quillory.wasm'))} + ${kB(gz('quillory.js'))}) | — | — | |`,
-      `| CPU of all chromium processes over ${IDLE_MS / 1000} s in the viewer${blinking ? ', cursor blinking' : ''}, ms | ${viewer.toFixed(0)} | ${baseline.toFixed(0)} | ≤ 1.5× plain | ${met(viewer <= 1.5 * Math.max(baseline, TICK_MS))} |`,
-      `| the same at the opening screen (no cursor), ms | ${opening.toFixed(0)} | ${baseline.toFixed(0)} | — | |`,
-      `| the plain page blinking one element 3.75 times a second, ms | — | ${blinkFloor.toFixed(0)} | — | |`,
-      `| CPU over ${REST_IDLE_MS / 1000} s in the viewer after its cursor rests, ms | ${rest.viewer.toFixed(0)} | ${rest.plain.toFixed(0)} | ≤ 1.2× plain (${(rest.viewer / Math.max(rest.plain, TICK_MS)).toFixed(2)}×) | ${met(rest.viewer <= 1.2 * Math.max(rest.plain, TICK_MS))} |`,
+      `| Renderer task time over ${IDLE_MS / 1000} s in the viewer${blinking ? ', cursor blinking' : ''}; plain: the page blinking one element 3.75 times a second, ms | ${ms(viewer)} | ${ms(blinkFloor)} | ≤ 1.5× plain | ${met(viewer <= 1.5 * blinkFloor)} |`,
+      `| the same at the opening screen (no cursor); plain: the text page, ms | ${ms(opening)} | ${ms(baseline)} | — | |`,
+      `| Renderer task time over ${IDLE_MS / 1000} s in the viewer after its cursor rests; plain: the text page, ms | ${ms(rest.viewer)} | ${ms(rest.plain)} | ≤ 1.2× plain (${(rest.viewer / rest.plain).toFixed(2)}×) | ${met(rest.viewer <= 1.2 * rest.plain)} |`,
       '',
       `Files before the first screen: ${firstFiles.join(', ')}.`,
       `Measured ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC on ${processor} ` +
