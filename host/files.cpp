@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/archive.h"
 #include "host/machine.h"
 
 namespace host::files {
@@ -30,9 +31,9 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
+std::unique_ptr<Folder> folder;
 
-std::string entryName(std::string_view name) {
+std::string folderEntryName(std::string_view name) {
     const std::string path(name);
     if (path.empty() || isEntry(path)) return path;
     const size_t slash = path.rfind('/');
@@ -51,10 +52,59 @@ std::string entryName(std::string_view name) {
     return slash == std::string::npos ? found : folder + found;
 }
 
-namespace {
 EntrySource entrySource = nullptr;
 std::string lastProblem;
+
+// A file's bytes. Opened without blocking, so that a FIFO or device without a writer
+// cannot hang the reader; then only plain files are read.
+class FileBytes final : public EntryBytes {
+public:
+    explicit FileBytes(int fd) : fd_(fd) {}
+    ~FileBytes() override { close(); }
+
+    static int open(const std::string& name, std::unique_ptr<EntryBytes>& bytes) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            switch (errno) {
+                case ENOENT: return ERROR_FILE_NOT_FOUND;
+                case ENOTDIR: case ELOOP: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
+                case EMFILE: case ENFILE: return ERROR_TOO_MANY_FILES;
+                default: return ERROR_ACCESS_DENIED;
+            }
+        }
+        struct stat info;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return ERROR_ACCESS_DENIED;
+        }
+        bytes = std::make_unique<FileBytes>(fd);
+        return 0;
+    }
+
+    long read(unsigned char* buffer, size_t size) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, size);
+            if (got >= 0) return static_cast<long>(got);
+            if (errno != EINTR) return -1;
+        }
+    }
+
+    bool close() override {
+        if (fd_ < 0) return true;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0;
+    }
+
+private:
+    int fd_;
+};
+
 }  // namespace
+
+std::string entryName(std::string_view name) {
+    return folder != nullptr ? folder->entryName(name) : folderEntryName(name);
+}
 
 void setEntrySource(EntrySource source) { entrySource = source; }
 
@@ -62,7 +112,27 @@ const std::string& entryProblem() { return lastProblem; }
 
 bool entryExists(std::string_view name) {
     lastProblem = entrySource != nullptr ? entrySource(std::string(name)) : std::string();
+    if (folder != nullptr) return folder->entryExists(name, lastProblem);
     return isEntry(entryName(name));
+}
+
+void setFolder(std::unique_ptr<Folder> next) { folder = std::move(next); }
+
+std::optional<std::string> enterFolder(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISREG(info.st_mode)) {
+        std::string problem;
+        auto archive = archive::openArchiveFile(path, problem);
+        if (archive == nullptr) return problem;
+        setFolder(std::move(archive));
+        return std::nullopt;
+    }
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    if (::access(path.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+    if (::chdir(path.c_str()) != 0) return std::strerror(errno);
+    setFolder(nullptr);
+    return std::nullopt;
 }
 
 LineReader::LineReader(Source source) : source_(std::move(source)) {}
@@ -115,34 +185,16 @@ TextFile::~TextFile() { close(); }
 
 int TextFile::open(const std::string& name) {
     close();
-    // Opened without blocking, so that a FIFO or device without a writer cannot hang
-    // the reader; then only plain files are read.
-    const int fd = ::open(entryName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        switch (errno) {
-            case ENOENT: return ERROR_FILE_NOT_FOUND;
-            case ENOTDIR: case ELOOP: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
-            case EMFILE: case ENFILE: return ERROR_TOO_MANY_FILES;
-            default: return ERROR_ACCESS_DENIED;
-        }
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return ERROR_ACCESS_DENIED;
-    }
-    fd_ = fd;
-    reader_ = new LineReader([fd, left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
+    std::unique_ptr<EntryBytes> bytes;
+    const int opened = folder != nullptr ? folder->open(name, bytes) : FileBytes::open(entryName(name), bytes);
+    if (opened != 0) return opened;
+    bytes_ = std::move(bytes);
+    reader_ = std::make_unique<LineReader>([bytes = bytes_.get(), left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
         size = static_cast<size_t>(std::min<uint64_t>(size, left));
         if (size == 0) return 0;
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, size);
-            if (got >= 0) {
-                left -= static_cast<uint64_t>(got);
-                return static_cast<long>(got);
-            }
-            if (errno != EINTR) return -1;
-        }
+        const long got = bytes->read(buffer, size);
+        if (got > 0) left -= static_cast<uint64_t>(got);
+        return got;
     });
     return 0;
 }
@@ -159,12 +211,11 @@ int TextFile::close() {
     // A read error met while looking ahead for the end of the text is not lost: it
     // is reported here if no read reported it.
     const bool failed = reader_ != nullptr && reader_->failed();
-    delete reader_;
-    reader_ = nullptr;
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 && !failed ? 0 : ERROR_DISK_READ;
+    reader_.reset();
+    if (bytes_ == nullptr) return 0;
+    const bool closed = bytes_->close();
+    bytes_.reset();
+    return closed && !failed ? 0 : ERROR_DISK_READ;
 }
 
 }  // namespace host::files

@@ -203,7 +203,7 @@ TEST_F(ActOnCommandLine, AFolderThatCannotBeUsedIsNamedWithTheReasonAndEndsWithO
     const std::string inside = (scratch_ / "plain.txt" / "x").string();
     const std::vector<Case> cases = {
         {missing, "quillory: " + missing + ": No such file or directory\n"},
-        {plain, "quillory: " + plain + ": Not a directory\n"},
+        {plain, "quillory: " + plain + ": neither a folder nor an archive the reader knows\n"},
         {inside, "quillory: " + inside + ": Not a directory\n"},
         {"", "quillory: : No such file or directory\n"},
     };
