@@ -114,8 +114,8 @@ TEST(CommandLine, VersionIsTheNameAndADottedRelease) {
 
 TEST(CommandLine, HelpGivesTheSynopsisTheOptionsEveryScreenAndTheManual) {
     const std::string help = app::helpText();
-    EXPECT_TRUE(help.starts_with("Usage: quillory [DIR] [--open=N[:LINE]]\n"));
-    for (const char* piece : {"--open=N[:LINE]", "-h, --help", "-V, --version", "QEX-1.TXT", "opening screen",
+    EXPECT_TRUE(help.starts_with("Usage: quillory [DIR | ARCHIVE] [--open=N[:LINE]]\n"));
+    for (const char* piece : {"--open=N[:LINE]", "-h, --help", "-V, --version", "QEX-1.TXT", "ARCHIVE (ZIP", "opening screen",
                               "issue menu", "article menu", "viewer", "messages", "man quillory"}) {
         EXPECT_NE(help.find(piece), std::string::npos) << piece;
     }
