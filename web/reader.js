@@ -22,7 +22,7 @@
   // Beside the canvas: the screen as text, what a screen reader hears, the address.
   const text = new QuilloryText.TextLayer(canvas, glyphs);
   const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'), glyphs);
-  const places = new QuilloryPlaces.Places((word) => post('key', word), history, document);
+  let places = new QuilloryPlaces.Places((word) => post('key', word), history, document);
   window.addEventListener('popstate', (e) => { if (!places.popped(e.state)) location.reload(); });
 
   // What a test or a curious person can look at from the console.
@@ -120,13 +120,15 @@
         announcer.settled();
         places.settled();
       }
-      wake = () => {
-        wake = null;
+      // A later wait, or a reader started since, is not woken by this one's timer.
+      const done = () => {
+        if (wake === done) wake = null;
         quillory.waiting = false;
         if (timer) clearTimeout(timer);
         resolve();
       };
-      if (ms >= 0) timer = setTimeout(wake, ms);
+      wake = done;
+      if (ms >= 0) timer = setTimeout(done, ms);
     });
   }
 
@@ -185,53 +187,72 @@
     giveUpAfterMs: options.fetchTimeoutMs || QuilloryLoading.GIVE_UP_AFTER_MS,
   });
 
-  quillory.state = 'running';
-  createQuillory({
-    arguments: QuilloryPlaces.startArguments(location.hash),
-    quillory: {
-      peekEvent: () => queue[0],
-      dropEvent: () => { queue.shift(); },
-      draw: (frame) => {
-        screen.draw(frame);
-        text.draw(frame);
-        announcer.drawn(frame);
-        // The phone's keyboard goes once the reader no longer waits for typed text.
-        const wanted = wantsText();
-        if (wantedText && !wanted && document.activeElement === typing) canvas.focus();
-        wantedText = wanted;
-        if (quillory.firstScreenMs === null) {
-          quillory.firstScreenMs = performance.now();
-          canvas.focus();
-        }
+  // A reader on the site's issues, or, from open_issues.js, on issues the person
+  // opened: `files` is then [name, bytes] pairs put in its folder before it starts, and
+  // nothing is fetched. Each start is a new module; the one before never runs again.
+  let starts = 0;
+  function start(files = null) {
+    const number = ++starts;
+    const live = () => number === starts;
+    if (files) places = new QuilloryPlaces.Places((word) => post('key', word), history, document, number);
+    queue.length = 0;
+    wake = null;
+    quillory.state = 'running';
+    createQuillory({
+      arguments: files ? [] : QuilloryPlaces.startArguments(location.hash),
+      quillory: {
+        peekEvent: () => (live() ? queue[0] : undefined),
+        dropEvent: () => { if (live()) queue.shift(); },
+        draw: (frame) => {
+          if (!live()) return;
+          screen.draw(frame);
+          text.draw(frame);
+          announcer.drawn(frame);
+          // The phone's keyboard goes once the reader no longer waits for typed text.
+          const wanted = wantsText();
+          if (wantedText && !wanted && document.activeElement === typing) canvas.focus();
+          wantedText = wanted;
+          if (quillory.firstScreenMs === null) {
+            quillory.firstScreenMs = performance.now();
+            canvas.focus();
+          }
+        },
+        end: (code, report) => {
+          if (!live()) return;
+          console.log(`quillory: ended with code ${code}${report ? ': ' + report : ''}`);
+          if (report) showEnd([report, 'Reload the page to start again.'], 'failed');
+          else showEnd([CLOSING], 'ended');
+        },
+        waitEvent: (ms) => (live() ? waitEvent(ms) : new Promise(() => {})),
+        place: (issue, line, title) => {
+          if (!live()) return;
+          places.place({ issue, line, title });
+          announcer.place(issue, line);
+        },
+        popup: (left, top, right, bottom) => { if (live()) announcer.popup(left, top, right, bottom); },
+        fetchEntry: (name) => (!live() ? new Promise(() => {}) : files ? 0 : loader.load(name)),
       },
-      end: (code, report) => {
-        console.log(`quillory: ended with code ${code}${report ? ': ' + report : ''}`);
-        if (report) showEnd([report, 'Reload the page to start again.'], 'failed');
-        else showEnd([CLOSING], 'ended');
+      // The module compiled early (index.html), or, where a server sends it under another
+      // type than application/wasm, compiled from its bytes now.
+      instantiateWasm: (imports, receive) => {
+        const compiled = window.quilloryCompiled || Promise.resolve(null);
+        compiled.then((module) => module || fetch('quillory.wasm', { credentials: 'same-origin' })
+          .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => fail('The reader could not start: ' + error));
+        return {};
       },
-      waitEvent,
-      place: (issue, line, title) => {
-        places.place({ issue, line, title });
-        announcer.place(issue, line);
-      },
-      popup: (left, top, right, bottom) => announcer.popup(left, top, right, bottom),
-      fetchEntry: (name) => loader.load(name),
-    },
-    // The module compiled early (index.html), or, where a server sends it under another
-    // type than application/wasm, compiled from its bytes now.
-    instantiateWasm: (imports, receive) => {
-      const compiled = window.quilloryCompiled || Promise.resolve(null);
-      compiled.then((module) => module || fetch('quillory.wasm', { credentials: 'same-origin' })
-        .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((error) => fail('The reader could not start: ' + error));
-      return {};
-    },
-    preRun: [(module) => { quillory.module = module; }],
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('The reader stopped: ' + what),
-  }).catch((error) => fail('The reader could not start: ' + error));
+      preRun: [(module) => {
+        quillory.module = module;
+        for (const [name, bytes] of files || []) module.FS.writeFile('/' + name, bytes);
+      }],
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => { if (live()) fail('The reader stopped: ' + what); },
+    }).catch((error) => fail('The reader could not start: ' + error));
+  }
+  start();
+  QuilloryOpenIssues.attach({ start, say, canvas });
   window.addEventListener('error', (e) => fail('The reader stopped: ' + e.message));
   window.addEventListener('unhandledrejection', (e) => fail('The reader stopped: ' + e.reason));
 })();
