@@ -31,7 +31,14 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::unique_ptr<Folder> folder;
+// Owned. The browser's page puts the issues it has in the working directory and never
+// sets a folder, so its build leaves the folder's paths out (they cost its first bytes).
+Folder* folder = nullptr;
+#ifdef __EMSCRIPTEN__
+constexpr bool FOLDERS = false;
+#else
+constexpr bool FOLDERS = true;
+#endif
 
 std::string folderEntryName(std::string_view name) {
     const std::string path(name);
@@ -55,55 +62,10 @@ std::string folderEntryName(std::string_view name) {
 EntrySource entrySource = nullptr;
 std::string lastProblem;
 
-// A file's bytes. Opened without blocking, so that a FIFO or device without a writer
-// cannot hang the reader; then only plain files are read.
-class FileBytes final : public EntryBytes {
-public:
-    explicit FileBytes(int fd) : fd_(fd) {}
-    ~FileBytes() override { close(); }
-
-    static int open(const std::string& name, std::unique_ptr<EntryBytes>& bytes) {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) {
-            switch (errno) {
-                case ENOENT: return ERROR_FILE_NOT_FOUND;
-                case ENOTDIR: case ELOOP: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
-                case EMFILE: case ENFILE: return ERROR_TOO_MANY_FILES;
-                default: return ERROR_ACCESS_DENIED;
-            }
-        }
-        struct stat info;
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            return ERROR_ACCESS_DENIED;
-        }
-        bytes = std::make_unique<FileBytes>(fd);
-        return 0;
-    }
-
-    long read(unsigned char* buffer, size_t size) override {
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, size);
-            if (got >= 0) return static_cast<long>(got);
-            if (errno != EINTR) return -1;
-        }
-    }
-
-    bool close() override {
-        if (fd_ < 0) return true;
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0;
-    }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string entryName(std::string_view name) {
-    return folder != nullptr ? folder->entryName(name) : folderEntryName(name);
+    return FOLDERS && folder != nullptr ? folder->entryName(name) : folderEntryName(name);
 }
 
 void setEntrySource(EntrySource source) { entrySource = source; }
@@ -112,11 +74,14 @@ const std::string& entryProblem() { return lastProblem; }
 
 bool entryExists(std::string_view name) {
     lastProblem = entrySource != nullptr ? entrySource(std::string(name)) : std::string();
-    if (folder != nullptr) return folder->entryExists(name, lastProblem);
+    if (FOLDERS && folder != nullptr) return folder->entryExists(name, lastProblem);
     return isEntry(entryName(name));
 }
 
-void setFolder(std::unique_ptr<Folder> next) { folder = std::move(next); }
+void setFolder(std::unique_ptr<Folder> next) {
+    delete folder;
+    folder = next.release();
+}
 
 std::optional<std::string> enterFolder(const std::string& path) {
     struct stat info {};
@@ -185,16 +150,40 @@ TextFile::~TextFile() { close(); }
 
 int TextFile::open(const std::string& name) {
     close();
-    std::unique_ptr<EntryBytes> bytes;
-    const int opened = folder != nullptr ? folder->open(name, bytes) : FileBytes::open(entryName(name), bytes);
-    if (opened != 0) return opened;
-    bytes_ = std::move(bytes);
-    reader_ = std::make_unique<LineReader>([bytes = bytes_.get(), left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
+    if (FOLDERS && folder != nullptr) {
+        std::unique_ptr<EntryBytes> bytes;
+        if (const int opened = folder->open(name, bytes)) return opened;
+        bytes_ = bytes.release();
+    } else {
+        // Opened without blocking, so that a FIFO or device without a writer cannot
+        // hang the reader; then only plain files are read.
+        const int fd = ::open(entryName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            switch (errno) {
+                case ENOENT: return ERROR_FILE_NOT_FOUND;
+                case ENOTDIR: case ELOOP: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
+                case EMFILE: case ENFILE: return ERROR_TOO_MANY_FILES;
+                default: return ERROR_ACCESS_DENIED;
+            }
+        }
+        struct stat info;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return ERROR_ACCESS_DENIED;
+        }
+        fd_ = fd;
+    }
+    reader_ = new LineReader([fd = fd_, bytes = bytes_, left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
         size = static_cast<size_t>(std::min<uint64_t>(size, left));
         if (size == 0) return 0;
-        const long got = bytes->read(buffer, size);
-        if (got > 0) left -= static_cast<uint64_t>(got);
-        return got;
+        for (;;) {
+            const long got = FOLDERS && bytes != nullptr ? bytes->read(buffer, size) : ::read(fd, buffer, size);
+            if (got >= 0) {
+                left -= static_cast<uint64_t>(got);
+                return got;
+            }
+            if (bytes != nullptr || errno != EINTR) return -1;
+        }
     });
     return 0;
 }
@@ -211,10 +200,19 @@ int TextFile::close() {
     // A read error met while looking ahead for the end of the text is not lost: it
     // is reported here if no read reported it.
     const bool failed = reader_ != nullptr && reader_->failed();
-    reader_.reset();
-    if (bytes_ == nullptr) return 0;
-    const bool closed = bytes_->close();
-    bytes_.reset();
+    delete reader_;
+    reader_ = nullptr;
+    bool closed = true;
+    if (FOLDERS && bytes_ != nullptr) {
+        closed = bytes_->close();
+        delete bytes_;
+        bytes_ = nullptr;
+    } else if (fd_ >= 0) {
+        closed = ::close(fd_) == 0;
+        fd_ = -1;
+    } else {
+        return 0;
+    }
     return closed && !failed ? 0 : ERROR_DISK_READ;
 }
 

@@ -107,11 +107,12 @@ public:
     int readLine(std::string& line);
     bool atEnd();
     int close();
-    bool isOpen() const { return bytes_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0 || bytes_ != nullptr; }
 
 private:
-    std::unique_ptr<EntryBytes> bytes_;
-    std::unique_ptr<LineReader> reader_;
+    int fd_ = -1;                   // a file of the current directory
+    EntryBytes* bytes_ = nullptr;   // or an entry of the folder set
+    LineReader* reader_ = nullptr;
 };
 
 }  // namespace host::files

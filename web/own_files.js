@@ -1,6 +1,7 @@
 // Issues a person opens in the page: loose files, a folder, or a ZIP, all read here
-// and nothing uploaded. Loaded only when something is opened (open_issues.js), so the
-// page's first screen costs nothing more. A ZIP is read in place through Blob.slice:
+// and nothing uploaded; and the "Open issues…" button's choices. Loaded only when the
+// button or a drop is first used (open_issues.js), so the page's first screen costs
+// nothing more. A ZIP is read in place through Blob.slice:
 // its directory, then only the issues' entries, inflated by the browser's own
 // DecompressionStream.
 //
@@ -203,6 +204,83 @@ var QuilloryOwnFiles = (function () {
     return items;
   }
 
-  return { chooseIssues, fromFiles, fromEntries, fromZip, crc32, MAX_READ };
+  // ---- The control ----------------------------------------------------------------
+
+  const STYLE = `
+    #open-choices { display: flex; flex-direction: column; align-items: stretch; }
+    #open-choices[hidden], #open-said[hidden] { display: none; }
+    #open #open-choices button { background: #AAAAAA; text-align: left; }
+    #open button:focus-visible { outline: 2px solid #FFFF55; }
+    #open-said { margin: 0; padding: 3px 8px; max-width: 40ch; background: #000; color: #FFFF55; }`;
+
+  let made = null;   // the choices, the inputs and the line that tells, once made
+
+  function controlParts(button, page) {
+    if (made) return made;
+    const make = (tag, props) => Object.assign(document.createElement(tag), props);
+    document.head.appendChild(make('style', { textContent: STYLE }));
+    const choices = make('div', { id: 'open-choices', hidden: true });
+    const said = make('p', { id: 'open-said', hidden: true });
+    said.setAttribute('role', 'status');
+    button.setAttribute('aria-controls', 'open-choices');
+    const inputs = {
+      files: make('input', { id: 'open-files', type: 'file', multiple: true, hidden: true }),
+      folder: make('input', { id: 'open-folder', type: 'file', webkitdirectory: true, hidden: true }),
+    };
+    for (const [which, label] of [['files', 'Files or a ZIP…'], ['folder', 'A folder…']]) {
+      const choice = make('button', { type: 'button', textContent: label });
+      choice.dataset.open = which;
+      choice.addEventListener('click', () => {
+        showChoices(false);
+        inputs[which].value = '';
+        inputs[which].click();
+      });
+      choices.appendChild(choice);
+      inputs[which].addEventListener('change', () => {
+        const files = Array.from(inputs[which].files);
+        if (files.length) open(() => fromFiles(files), page);
+      });
+    }
+    button.after(choices, said, inputs.files, inputs.folder);
+    function showChoices(shown) {
+      choices.hidden = !shown;
+      button.setAttribute('aria-expanded', String(shown));
+    }
+    made = { choices, said, showChoices };
+    return made;
+  }
+
+  function toggleChoices(button, page) {
+    const { choices, showChoices } = controlParts(button, page);
+    showChoices(choices.hidden);
+  }
+
+  function tell(text, page) {
+    const { said } = controlParts(document.getElementById('open-button'), page);
+    said.textContent = text;
+    said.hidden = !text;
+    page.say(text);
+  }
+
+  // Reads what was opened and starts the reader on its issues, or says why not.
+  async function open(items, page) {
+    tell('Reading the issues …', page);
+    try {
+      const { files, problems } = await chooseIssues(await items());
+      if (!files.length) {
+        tell(['No issue files (QEX-1.TXT to QEX-22.TXT) in what was opened.', ...problems].join(' '), page);
+        return;
+      }
+      tell([`${files.length} of your issues opened.`, ...problems].join(' '), page);
+      page.start(files);
+      page.canvas.focus();
+    } catch (error) {
+      tell(`Could not be read: ${error.message}.`, page);
+    }
+  }
+
+  const openDropped = (entries, files, page) => open(() => (entries.length ? fromEntries(entries) : fromFiles(files)), page);
+
+  return { chooseIssues, fromFiles, fromEntries, fromZip, crc32, toggleChoices, openDropped, MAX_READ };
 })();
 if (typeof module !== 'undefined') module.exports = QuilloryOwnFiles;

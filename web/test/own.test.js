@@ -47,6 +47,7 @@ async function openPage() {
 // Through the control: the button, then one of its choices, then the file chooser.
 async function choose(page, choice, ...paths) {
   await page.click('#open-button');
+  await page.waitForSelector(`[data-open="${choice}"]`, { visible: true });
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click(`[data-open="${choice}"]`)]);
   await chooser.accept(paths);
 }
@@ -70,7 +71,7 @@ const told = (page) => page.$eval('#open-said', (e) => e.textContent);
 // Our issues are the reader's now: issue 1 is ours, issue 2 (the site's) is missing,
 // the address begins #opened and Back is Esc within them.
 async function readsOurs(page) {
-  await page.waitForFunction(() => /of your issues opened/.test(document.getElementById('open-said').textContent));
+  await page.waitForFunction(() => /of your issues opened/.test(document.getElementById('open-said')?.textContent));
   await waitIdle(page, opening);
   await press(page, 'Home');
   await waitIdle(page, issueMenu);
@@ -135,9 +136,9 @@ test('nothing to read: said beside the control, and the reader goes on', async (
   const page = await openPage();
   fs.writeFileSync(path.join(work, 'BROKEN.ZIP'), fs.readFileSync(path.join(work, 'MINE.ZIP')).subarray(0, 60));
   await drop(page, path.join(work, 'Mine', 'notes.doc'));
-  await page.waitForFunction(() => /No issue files/.test(document.getElementById('open-said').textContent));
+  await page.waitForFunction(() => /No issue files/.test(document.getElementById('open-said')?.textContent));
   await drop(page, path.join(work, 'BROKEN.ZIP'));
-  await page.waitForFunction(() => /Could not be read: not a ZIP/.test(document.getElementById('open-said').textContent));
+  await page.waitForFunction(() => /Could not be read: not a ZIP/.test(document.getElementById('open-said')?.textContent));
   await press(page, 'Home');
   await waitIdle(page, issueMenu);
   assert.equal(await page.evaluate(() => location.hash || '#'), '#');
