@@ -178,7 +178,9 @@
 
   const loader = QuilloryLoading.createLoader({
     fetch: (name, init) => fetch(name, init),
-    store: (name, bytes) => quillory.module.FS.writeFile('/' + name, bytes),
+    // Into the site's reader only: a fetch still under way when opened issues started
+    // must not add the site's file to them.
+    store: (name, bytes) => { if (siteFiles) siteFiles.writeFile('/' + name, bytes); },
     notify: (text) => {
       screen.showNotice(text);
       if (text) say(text.replace(/ \.\.\.$/, ' …'));
@@ -190,10 +192,11 @@
   // A reader on the site's issues, or, from open_issues.js, on issues the person
   // opened: `files` is then [name, bytes] pairs put in its folder before it starts, and
   // nothing is fetched. Each start is a new module; the one before never runs again.
-  let starts = 0;
+  let starts = 0, siteFiles = null;
   function start(files = null) {
     const number = ++starts;
     const live = () => number === starts;
+    siteFiles = null;
     if (files) places = new QuilloryPlaces.Places((word) => post('key', word), history, document, number);
     queue.length = 0;
     wake = null;
@@ -243,7 +246,9 @@
         return {};
       },
       preRun: [(module) => {
+        if (!live()) return;
         quillory.module = module;
+        if (!files) siteFiles = module.FS;
         for (const [name, bytes] of files || []) module.FS.writeFile('/' + name, bytes);
       }],
       print: (text) => console.log(text),
