@@ -94,3 +94,12 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
     fs.rmSync(work, { recursive: true, force: true });
   }
 });
+
+test('places among opened issues: marked #opened, and never a start place for a new page', () => {
+  const places = require('../places');
+  assert.equal(places.address({ issue: 7, line: 120 }, true), '#opened&issue=7&line=120');
+  assert.equal(places.address({ issue: 0 }, true), '#opened');
+  assert.equal(places.address({ issue: 7 }), '#issue=7');
+  assert.deepEqual(places.startArguments('#opened&issue=7&line=120'), []);
+  assert.deepEqual(places.startArguments('#issue=7&line=120'), ['--open=7:120']);
+});
