@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,31 +20,72 @@ namespace host::archive {
 
 namespace {
 
-using Support = int (*)(struct archive*);
+// libarchive is loaded when an archive is given, not at every start: linked in, it
+// brought libxml2, ICU and the shared C++ runtime into each reader (about 3 MB more
+// resident, twice the start-up time, and no start at all in a few MB of memory).
+#define QUILLORY_ARCHIVE_CALLS(X)                                                                           \
+    X(archive_read_new) X(archive_read_free) X(archive_read_open1) X(archive_read_next_header)               \
+    X(archive_read_data) X(archive_read_set_callback_data) X(archive_read_set_read_callback)                 \
+    X(archive_read_set_seek_callback) X(archive_read_set_skip_callback) X(archive_error_string)               \
+    X(archive_errno) X(archive_set_error) X(archive_format) X(archive_entry_pathname)                         \
+    X(archive_entry_hardlink) X(archive_entry_filetype) X(archive_entry_size) X(archive_entry_size_is_set)    \
+    X(archive_entry_is_encrypted) X(archive_read_support_format_zip) X(archive_read_support_format_7zip)      \
+    X(archive_read_support_format_lha) X(archive_read_support_format_tar) X(archive_read_support_format_cpio) \
+    X(archive_read_support_format_rar) X(archive_read_support_format_rar5) X(archive_read_support_format_cab) \
+    X(archive_read_support_format_iso9660) X(archive_read_support_filter_gzip)                                \
+    X(archive_read_support_filter_bzip2) X(archive_read_support_filter_compress)                              \
+    X(archive_read_support_filter_xz) X(archive_read_support_filter_lzma) X(archive_read_support_filter_lzip) \
+    X(archive_read_support_filter_zstd) X(archive_read_support_filter_lz4)
+
+struct Calls {
+#define QUILLORY_ARCHIVE_FIELD(name) decltype(&::name) name = nullptr;
+    QUILLORY_ARCHIVE_CALLS(QUILLORY_ARCHIVE_FIELD)
+#undef QUILLORY_ARCHIVE_FIELD
+};
+
+Calls lib;
+
+// False when the library, or one of its calls, is not there.
+bool loadLibrary() {
+    static const bool loaded = [] {
+        void* library = ::dlopen(QUILLORY_LIBARCHIVE, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        bool all = true;
+#define QUILLORY_ARCHIVE_LOAD(name)                                                  \
+    lib.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name));        \
+    all = all && lib.name != nullptr;
+        QUILLORY_ARCHIVE_CALLS(QUILLORY_ARCHIVE_LOAD)
+#undef QUILLORY_ARCHIVE_LOAD
+        return all;
+    }();
+    return loaded;
+}
+
+using Support = int (*Calls::*)(struct archive*);
 
 // Formats whose entries are inside the archive: not mtree, whose entries are files on
 // the disk it names, nor raw, which would take any compressed file for an archive.
 constexpr Support FORMATS[] = {
-    archive_read_support_format_zip,  archive_read_support_format_7zip, archive_read_support_format_lha,
-    archive_read_support_format_tar,  archive_read_support_format_cpio, archive_read_support_format_rar,
-    archive_read_support_format_rar5, archive_read_support_format_cab,  archive_read_support_format_iso9660,
+    &Calls::archive_read_support_format_zip,  &Calls::archive_read_support_format_7zip, &Calls::archive_read_support_format_lha,
+    &Calls::archive_read_support_format_tar,  &Calls::archive_read_support_format_cpio, &Calls::archive_read_support_format_rar,
+    &Calls::archive_read_support_format_rar5, &Calls::archive_read_support_format_cab,  &Calls::archive_read_support_format_iso9660,
 };
 
 // Compressions around an archive (tar.gz and the like).
 constexpr Support FILTERS[] = {
-    archive_read_support_filter_gzip, archive_read_support_filter_bzip2, archive_read_support_filter_compress,
-    archive_read_support_filter_xz,   archive_read_support_filter_lzma,  archive_read_support_filter_lzip,
-    archive_read_support_filter_zstd, archive_read_support_filter_lz4,
+    &Calls::archive_read_support_filter_gzip, &Calls::archive_read_support_filter_bzip2, &Calls::archive_read_support_filter_compress,
+    &Calls::archive_read_support_filter_xz,   &Calls::archive_read_support_filter_lzma,  &Calls::archive_read_support_filter_lzip,
+    &Calls::archive_read_support_filter_zstd, &Calls::archive_read_support_filter_lz4,
 };
 
 // A compression the library was built without it would read by starting an outside
 // program; the reader starts none, so those are found once, on a scratch archive,
 // and left out.
 bool builtIn(Support filter) {
-    struct archive* probe = archive_read_new();
+    struct archive* probe = lib.archive_read_new();
     if (probe == nullptr) return false;
-    const bool own = filter(probe) == ARCHIVE_OK;
-    archive_read_free(probe);
+    const bool own = (lib.*filter)(probe) == ARCHIVE_OK;
+    lib.archive_read_free(probe);
     return own;
 }
 
@@ -71,33 +113,33 @@ std::string printable(const char* text) {
 // disturb each other.
 class Pass {
 public:
-    explicit Pass(std::shared_ptr<Bytes> bytes) : bytes_(std::move(bytes)), archive_(archive_read_new()) {}
+    explicit Pass(std::shared_ptr<Bytes> bytes) : bytes_(std::move(bytes)), archive_(lib.archive_read_new()) {}
     ~Pass() {
-        if (archive_ != nullptr) archive_read_free(archive_);
+        if (archive_ != nullptr) lib.archive_read_free(archive_);
     }
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
     bool open() {
         if (archive_ == nullptr) return false;
-        for (const Support format : FORMATS) format(archive_);
-        for (const Support filter : ownFilters()) filter(archive_);
-        archive_read_set_callback_data(archive_, this);
-        archive_read_set_read_callback(archive_, read);
-        archive_read_set_seek_callback(archive_, seek);
-        archive_read_set_skip_callback(archive_, skip);
-        return archive_read_open1(archive_) == ARCHIVE_OK;
+        for (const Support format : FORMATS) (lib.*format)(archive_);
+        for (const Support filter : ownFilters()) (lib.*filter)(archive_);
+        lib.archive_read_set_callback_data(archive_, this);
+        lib.archive_read_set_read_callback(archive_, read);
+        lib.archive_read_set_seek_callback(archive_, seek);
+        lib.archive_read_set_skip_callback(archive_, skip);
+        return lib.archive_read_open1(archive_) == ARCHIVE_OK;
     }
 
     struct archive* get() const { return archive_; }
-    std::string error() const { return printable(archive_ != nullptr ? archive_error_string(archive_) : "not enough memory"); }
+    std::string error() const { return printable(archive_ != nullptr ? lib.archive_error_string(archive_) : "not enough memory"); }
 
 private:
     static la_ssize_t read(struct archive* archive, void* data, const void** buffer) {
         Pass& pass = *static_cast<Pass*>(data);
         const long got = pass.bytes_->readAt(pass.offset_, pass.buffer_, sizeof pass.buffer_);
         if (got < 0) {
-            archive_set_error(archive, EIO, "the archive could not be read");
+            lib.archive_set_error(archive, EIO, "the archive could not be read");
             return -1;
         }
         pass.offset_ += static_cast<uint64_t>(got);
@@ -134,7 +176,7 @@ public:
     explicit EntryStream(std::unique_ptr<Pass> pass) : pass_(std::move(pass)) {}
 
     long read(unsigned char* buffer, size_t size) override {
-        const la_ssize_t got = archive_read_data(pass_->get(), buffer, size);
+        const la_ssize_t got = lib.archive_read_data(pass_->get(), buffer, size);
         return got < 0 ? -1 : static_cast<long>(got);
     }
 
@@ -180,8 +222,8 @@ std::vector<std::string> pathParts(std::string path) {
 }
 
 Kind kindOf(struct archive_entry* entry) {
-    if (archive_entry_hardlink(entry) != nullptr) return Kind::Link;
-    switch (archive_entry_filetype(entry)) {
+    if (lib.archive_entry_hardlink(entry) != nullptr) return Kind::Link;
+    switch (lib.archive_entry_filetype(entry)) {
         case AE_IFREG: return Kind::File;
         case AE_IFDIR: return Kind::Directory;
         case AE_IFLNK: return Kind::Link;
@@ -205,14 +247,14 @@ public:
             // Only bytes that no format takes are no archive (libarchive's number for
             // that is EILSEQ where there is no EFTYPE); bytes that could not be read
             // are an archive that cannot be read.
-            isArchive = pass.get() == nullptr || archive_errno(pass.get()) != EILSEQ;
+            isArchive = pass.get() == nullptr || lib.archive_errno(pass.get()) != EILSEQ;
             return "the archive cannot be read: " + pass.error();
         }
         for (struct archive_entry* entry = nullptr;; ++index) {
-            const int status = archive_read_next_header(pass.get(), &entry);
+            const int status = lib.archive_read_next_header(pass.get(), &entry);
             if (status == ARCHIVE_EOF) break;
             if (status < ARCHIVE_WARN) {
-                isArchive = index > 0 || archive_format(pass.get()) != 0;
+                isArchive = index > 0 || lib.archive_format(pass.get()) != 0;
                 return "the archive cannot be read: " + pass.error();
             }
             if (!addInflated(pass, entry, inflated)) return "its entries would inflate to more than 1 GiB; it is not read";
@@ -250,7 +292,7 @@ public:
         if (!pass->open()) return ERROR_DISK_READ;
         struct archive_entry* header = nullptr;
         for (size_t index = 0; index <= entry->index; ++index) {
-            if (archive_read_next_header(pass->get(), &header) < ARCHIVE_WARN) return ERROR_DISK_READ;
+            if (lib.archive_read_next_header(pass->get(), &header) < ARCHIVE_WARN) return ERROR_DISK_READ;
         }
         bytes = std::make_unique<EntryStream>(std::move(pass));
         return 0;
@@ -260,14 +302,14 @@ private:
     // Counts what the entry inflates to: its stated size, or, where the archive states
     // none, what reading it through gives.
     static bool addInflated(Pass& pass, struct archive_entry* entry, uint64_t& inflated) {
-        if (archive_entry_size_is_set(entry)) {
-            inflated += static_cast<uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
+        if (lib.archive_entry_size_is_set(entry)) {
+            inflated += static_cast<uint64_t>(std::max<la_int64_t>(lib.archive_entry_size(entry), 0));
             return inflated <= MAX_INFLATED;
         }
-        if (archive_entry_is_encrypted(entry)) return true;
+        if (lib.archive_entry_is_encrypted(entry)) return true;
         unsigned char scratch[16384];
         for (;;) {
-            const la_ssize_t got = archive_read_data(pass.get(), scratch, sizeof scratch);
+            const la_ssize_t got = lib.archive_read_data(pass.get(), scratch, sizeof scratch);
             if (got <= 0) return true;
             inflated += static_cast<uint64_t>(got);
             if (inflated > MAX_INFLATED) return false;
@@ -275,14 +317,14 @@ private:
     }
 
     void note(struct archive_entry* header, size_t index, std::set<std::string>& topFolders) {
-        const char* path = archive_entry_pathname(header);
+        const char* path = lib.archive_entry_pathname(header);
         if (path == nullptr) return;
         const std::vector<std::string> parts = pathParts(path);
         const Kind kind = kindOf(header);
         if (parts.size() > 1 || (parts.size() == 1 && kind == Kind::Directory)) topFolders.insert(parts[0]);
         if (parts.empty() || parts.size() > 2) return;
         entries_.push_back({parts.size() == 2 ? parts[0] : "", parts.back(), index, kind,
-                            archive_entry_is_encrypted(header) != 0});
+                            lib.archive_entry_is_encrypted(header) != 0});
     }
 
     // The exact name, the last of that name as unpacking would leave it; else the
@@ -349,6 +391,10 @@ private:
 std::shared_ptr<Bytes> memoryBytes(std::string bytes) { return std::make_shared<MemoryBytes>(std::move(bytes)); }
 
 std::unique_ptr<files::Folder> openArchive(std::shared_ptr<Bytes> bytes, std::string& problem) {
+    if (!loadLibrary()) {
+        problem = "archives are read through " QUILLORY_LIBARCHIVE ", which is not installed";
+        return nullptr;
+    }
     auto folder = std::make_unique<ArchiveFolder>(std::move(bytes));
     bool isArchive = false;
     problem = folder->list(isArchive);

@@ -22,6 +22,9 @@ var QuilloryOpenIssues = (function () {
     const button = document.getElementById('open-button');
     if (!button) return;
     const use = (act) => ownFiles().then(act, (error) => page.say(error.message));
+    // Keys pressed on the control are its own (Enter and Space press its buttons), not
+    // the reader's.
+    button.parentElement.addEventListener('keydown', (e) => e.stopPropagation());
     button.addEventListener('click', () => use((own) => own.toggleChoices(button, page)));
     const carriesFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types).includes('Files');
     document.addEventListener('dragover', (e) => {
