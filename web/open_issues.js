@@ -23,8 +23,13 @@ var QuilloryOpenIssues = (function () {
     if (!button) return;
     const use = (act) => ownFiles().then(act, (error) => page.say(error.message));
     // Keys pressed on the control are its own (Enter and Space press its buttons), not
-    // the reader's.
-    button.parentElement.addEventListener('keydown', (e) => e.stopPropagation());
+    // the reader's; Esc closes it and gives the keys back to the reader.
+    button.parentElement.addEventListener('keydown', (e) => {
+      e.stopPropagation();
+      if (e.key !== 'Escape') return;
+      page.canvas.focus();
+      if (reading) use((own) => own.hideChoices());
+    });
     button.addEventListener('click', () => use((own) => own.toggleChoices(button, page)));
     const carriesFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types).includes('Files');
     document.addEventListener('dragover', (e) => {

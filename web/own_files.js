@@ -255,6 +255,10 @@ var QuilloryOwnFiles = (function () {
     showChoices(choices.hidden);
   }
 
+  function hideChoices() {
+    if (made) made.showChoices(false);
+  }
+
   function tell(text, page) {
     const { said } = controlParts(document.getElementById('open-button'), page);
     said.textContent = text;
@@ -281,6 +285,6 @@ var QuilloryOwnFiles = (function () {
 
   const openDropped = (entries, files, page) => open(() => (entries.length ? fromEntries(entries) : fromFiles(files)), page);
 
-  return { chooseIssues, fromFiles, fromEntries, fromZip, crc32, toggleChoices, openDropped, MAX_READ };
+  return { chooseIssues, fromFiles, fromEntries, fromZip, crc32, toggleChoices, hideChoices, openDropped, MAX_READ };
 })();
 if (typeof module !== 'undefined') module.exports = QuilloryOwnFiles;

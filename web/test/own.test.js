@@ -134,11 +134,14 @@ test('a ZIP dropped and chosen: read in the page, its one top folder, macOS fork
 
 test('nothing to read: said beside the control, and the reader goes on', async () => {
   const page = await openPage();
-  // From the keyboard: Tab to the button, Enter opens its choices, not the reader's menu.
+  // From the keyboard: Tab to the button, Enter opens its choices, not the reader's
+  // menu; Esc closes them and the keys are the reader's again.
   await page.focus('#open-button');
   await press(page, 'Enter');
   await page.waitForSelector('[data-open="folder"]', { visible: true });
   assert.ok((await page.evaluate(() => quillory.screenText())).includes('Press any key when ready'));
+  await press(page, 'Escape');
+  await page.waitForSelector('[data-open="folder"]', { hidden: true });
   fs.writeFileSync(path.join(work, 'BROKEN.ZIP'), fs.readFileSync(path.join(work, 'MINE.ZIP')).subarray(0, 60));
   await drop(page, path.join(work, 'Mine', 'notes.doc'));
   await page.waitForFunction(() => /No issue files/.test(document.getElementById('open-said')?.textContent));
