@@ -23,31 +23,43 @@ done
 (cd "$made" && zip -q -r quillory.zip Quillory)
 elsewhere="$(e2e_workdir)"
 
-# journey SOURCE OUT: the same keys, each screen kept in OUT.N once it has settled.
+# journey SOURCE record|compare: the same keys, each screen once it has settled kept
+# (record) or waited for until it is the one kept (compare).
 journey() {
-    local source="$1" out="$2" n=0
-    shot() { n=$((n + 1)); e2e_capture > "$out.$n"; }
+    local source="$1" mode="$2" n=0 before
+    shot() {
+        n=$((n + 1))
+        if [ "$mode" = record ]; then e2e_capture > "$E2E_TMP/screen.$n"; return; fi
+        local i=0
+        until e2e_capture | cmp -s - "$E2E_TMP/screen.$n"; do
+            i=$((i + 1))
+            [ $i -le $((E2E_TIMEOUT * 50)) ] || e2e_fail "screen $n differs: $(e2e_capture | diff "$E2E_TMP/screen.$n" -)"
+            sleep 0.02
+        done
+    }
+    help="Use keypad/mouse points to scroll - Esc/right mouse button to exit"
     e2e_start -d "$elsewhere" -- "$reader" "$source"
     e2e_wait_for "Press any key when ready"
     slow_keys Home
     e2e_wait_for "Select the magazine you want to view"; reader_wait_bar 6 " Quillory #1"; shot
     slow_keys Enter
-    e2e_wait_for "From the Editor's Desk"; shot
+    e2e_wait_for "Select article/review you want to view"; e2e_wait_for "Article, list, or other points of interest"; shot
     slow_keys Enter
-    e2e_wait_row 1 "                                  Quillory #1"; shot
+    e2e_wait_for "$help"; reader_wait_page 3 "  ~ From the Editor's Desk"; shot
+    before="$(e2e_row 3)"
     slow_keys PageDown
-    e2e_wait_row 1 "                                  Quillory #1"; sleep 0.3; shot
+    until [ "$(e2e_row 3)" != "$before" ]; do sleep 0.02; done; shot
     slow_keys Escape
-    e2e_wait_for "From the Editor's Desk"
+    e2e_wait_for "Select article/review you want to view"
     slow_keys Escape
     e2e_wait_for "Select the magazine you want to view"
     slow_keys F3
     e2e_wait_for "Find:"
     slow_type "modem"
     slow_keys Enter
-    e2e_wait_row 1 '                            Lines that hold "modem"'; e2e_wait_for "lines found"; shot
+    e2e_wait_for "Select the line you want to view"; e2e_wait_for "lines found"; shot
     slow_keys Down Enter
-    e2e_wait_row 1 "                                  Quillory #1"; sleep 0.3; shot
+    e2e_wait_for "$help"; reader_wait_page 3 '  ^ Review: "The Patient Modem" by H. L. Corwin'; shot
     slow_keys Escape Escape
     e2e_wait_for "Select the magazine you want to view"
     slow_keys Escape
@@ -58,18 +70,14 @@ journey() {
     e2e_start -d "$elsewhere" -- "$reader" "$source" --open=1:45
     e2e_wait_for "Press any key when ready"
     slow_keys Space
-    reader_wait_page 3 '     without a single diagram that needs a magnifying glass.'; shot
+    e2e_wait_for "$help"; reader_wait_page 3 '     without a single diagram that needs a magnifying glass.'; shot
     e2e_signal TERM
     e2e_wait_exit
 }
 
-journey "$issues" "$E2E_TMP/folder"
-journey "$made/quillory.zip" "$E2E_TMP/zip"
-for screen in "$E2E_TMP"/folder.*; do
-    cmp -s "$screen" "$E2E_TMP/zip.${screen##*.}" \
-        || e2e_fail "screen ${screen##*.} differs: $(diff "$screen" "$E2E_TMP/zip.${screen##*.}")"
-done
-e2e_note "a ZIP with the issues in lower case in one top folder: $(ls "$E2E_TMP"/folder.* | wc -l) screens as the folder's"
+journey "$issues" record
+journey "$made/quillory.zip" compare
+e2e_note "a ZIP with the issues in lower case in one top folder: $(ls "$E2E_TMP"/screen.* | wc -l) screens as the folder's"
 
 # A ZIP cut short: refused before anything is drawn.
 head -c 3000 "$made/quillory.zip" > "$made/cut.zip"
