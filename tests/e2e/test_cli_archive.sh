@@ -48,7 +48,7 @@ journey() {
     e2e_wait_for "$help"; reader_wait_page 3 "  ~ From the Editor's Desk"; shot
     before="$(e2e_row 3)"
     slow_keys PageDown
-    until [ "$(e2e_row 3)" != "$before" ]; do sleep 0.02; done; shot
+    e2e_wait_gone "$before"; shot
     slow_keys Escape
     e2e_wait_for "Select article/review you want to view"
     slow_keys Escape
