@@ -2,8 +2,9 @@
 # missing (as root), configure and build first; each target installs only the packages
 # of its purpose.
 BUILD ?= build
-# Building and running the terminal reader: make run, install, uninstall.
-RUN_PACKAGES := cmake ninja-build g++ libncurses-dev
+# Building and running the terminal reader: make run, install, uninstall (libarchive
+# reads an archive as a folder of issues).
+RUN_PACKAGES := cmake ninja-build g++ libncurses-dev libarchive-dev
 # The Debian package: its flags (dpkg-buildflags), library dependencies (dpkg-shlibdeps,
 # which CPack finds binaries for with file).
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
@@ -12,11 +13,11 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
 # Everything the tests use: the unit tests and benchmarks' libraries; tmux, the
 # terminfo entries of every terminal type they try (ncurses-term) and the python of
-# the slow-terminal test; the manual's, install's and package's checks; the browser
-# the page is tested in and the web server it is served from; node and npm for the
-# page's units and the xterm.js test.
+# the slow-terminal test; zip for the archives the end-to-end tests make; the manual's,
+# install's and package's checks; the browser the page is tested in and the web server
+# it is served from; node and npm for the page's units and the xterm.js test.
 TEST_PACKAGES := $(PACKAGE_PACKAGES) $(WEB_PACKAGES) libgtest-dev libbenchmark-dev \
-	tmux ncurses-term less python3 man-db groff-base mandoc lintian devscripts binutils \
+	tmux ncurses-term less python3 zip man-db groff-base mandoc lintian devscripts binutils \
 	git chromium nginx
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (g++'s
 # own), and the fuzz targets, which need clang's libFuzzer.

@@ -1,13 +1,11 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 
 #include "app/places.h"
+#include "host/files.h"
 
 #ifndef QUILLORY_VERSION
 #error "the build defines QUILLORY_VERSION from the project's version"
@@ -35,13 +33,14 @@ constexpr Option OPTIONS[] = {
 
 constexpr uint16_t MENU_ISSUES = 22;
 
-constexpr std::string_view HELP = R"(Usage: quillory [DIR] [--open=N[:LINE]]
+constexpr std::string_view HELP = R"(Usage: quillory [DIR | ARCHIVE] [--open=N[:LINE]]
        quillory -h | --help
        quillory -V | --version
 
 A full-screen reader for the Quillory disk magazine. It reads the issues
 QEX-1.TXT to QEX-22.TXT in the folder DIR, or in the current directory when no
-DIR is given.
+DIR is given. An ARCHIVE (ZIP, 7z, LHA/LZH, tar, tar.gz and the like) is read
+as a folder, nothing unpacked: the issues at its top or in its one top folder.
 
   --open=N[:LINE]  start in issue N (1 to 22), LINE at the top of its page
   -h, --help       show this text and end
@@ -178,16 +177,6 @@ std::string helpText() { return std::string(HELP); }
 
 std::string versionText() { return std::string(PROGRAM_NAME) + " " + PROGRAM_VERSION + "\n"; }
 
-std::optional<std::string> enterFolder(const std::string& folder) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
-    // As the current directory does: a folder that can be searched but not listed
-    // still opens its issues by their exact names.
-    if (::chdir(folder.c_str()) != 0) return std::strerror(errno);
-    return std::nullopt;
-}
-
 std::string printable(std::string_view name) {
     std::string shown(name);
     for (char& c : shown) {
@@ -224,7 +213,7 @@ std::optional<int> actOnCommandLine(int argc, const char* const argv[], std::FIL
     OPENISSUE = line.openIssue;
     OPENLINE = line.openLine;
     if (!line.folder) return std::nullopt;
-    if (const auto reason = enterFolder(*line.folder)) {
+    if (const auto reason = host::files::enterFolder(*line.folder)) {
         std::fprintf(err, "%s: %s: %s\n", PROGRAM_NAME, printable(*line.folder).c_str(),
                      reason->c_str());
         return 1;

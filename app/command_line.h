@@ -19,7 +19,7 @@ enum class CommandAction { Run, Help, Version, UsageError };
 
 struct CommandLine {
     CommandAction action = CommandAction::Run;
-    std::optional<std::string> folder;  // the DIR operand; none for the current directory
+    std::optional<std::string> folder;  // the DIR or ARCHIVE operand; none for the current directory
     uint16_t openIssue = 0;             // --open: the issue to start in, 0 for the issue menu
     uint16_t openLine = 0;              // and the line at the top of its page, 0 for none
     std::string problem;                // for a usage error: what was wrong, one line without the name
@@ -35,11 +35,6 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 std::string helpText();
 std::string versionText();
 
-// Makes DIR the current directory for the issue files. Returns the reason when it
-// cannot be used: it does not exist, is not a directory, or is not readable and
-// searchable.
-std::optional<std::string> enterFolder(const std::string& folder);
-
 // A name from the command line made safe to print: control characters become '?', so
 // an argument cannot drive the terminal that shows the message.
 std::string printable(std::string_view name);
@@ -49,8 +44,8 @@ std::string printable(std::string_view name);
 std::optional<std::string> parseOpenPlace(std::string_view value, uint16_t& issue, uint16_t& line);
 
 // Acts on the command line: prints the help or the version, or reports a usage error
-// (exit status 2) or a folder that cannot be used (1). Returns nothing when the reader
-// is to start, with the folder as the current directory and the start place set.
+// (exit status 2) or a folder or archive that cannot be used (1). Returns nothing when
+// the reader is to start, with the issues' folder entered and the start place set.
 std::optional<int> actOnCommandLine(int argc, const char* const argv[], std::FILE* out,
                                     std::FILE* err);
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/archive.h"
 #include "host/machine.h"
 
 namespace host::files {
@@ -30,9 +31,16 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
+// Owned. The browser's page puts the issues it has in the working directory and never
+// sets a folder, so its build leaves the folder's paths out (they cost its first bytes).
+Folder* folder = nullptr;
+#ifdef __EMSCRIPTEN__
+constexpr bool FOLDERS = false;
+#else
+constexpr bool FOLDERS = true;
+#endif
 
-std::string entryName(std::string_view name) {
+std::string folderEntryName(std::string_view name) {
     const std::string path(name);
     if (path.empty() || isEntry(path)) return path;
     const size_t slash = path.rfind('/');
@@ -51,10 +59,14 @@ std::string entryName(std::string_view name) {
     return slash == std::string::npos ? found : folder + found;
 }
 
-namespace {
 EntrySource entrySource = nullptr;
 EntryAnswer lastAnswer;
+
 }  // namespace
+
+std::string entryName(std::string_view name) {
+    return FOLDERS && folder != nullptr ? folder->entryName(name) : folderEntryName(name);
+}
 
 void setEntrySource(EntrySource source) { entrySource = source; }
 
@@ -64,7 +76,32 @@ bool entryGivenUp() { return lastAnswer.givenUp; }
 
 bool entryExists(std::string_view name) {
     lastAnswer = entrySource != nullptr ? entrySource(std::string(name)) : EntryAnswer{};
-    return !lastAnswer.givenUp && isEntry(entryName(name));
+    if (lastAnswer.givenUp) return false;
+    if (FOLDERS && folder != nullptr) return folder->entryExists(name, lastAnswer.problem);
+    return isEntry(entryName(name));
+}
+
+void setFolder(std::unique_ptr<Folder> next) {
+    delete folder;
+    folder = next.release();
+}
+
+std::optional<std::string> enterFolder(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISREG(info.st_mode)) {
+        std::string problem;
+        auto archive = archive::openArchiveFile(path, problem);
+        if (archive == nullptr) return problem;
+        setFolder(std::move(archive));
+        return std::nullopt;
+    }
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    // As the current directory does: a folder that can be searched but not listed
+    // still opens its issues by their exact names.
+    if (::chdir(path.c_str()) != 0) return std::strerror(errno);
+    setFolder(nullptr);
+    return std::nullopt;
 }
 
 LineReader::LineReader(Source source) : source_(std::move(source)) {}
@@ -117,37 +154,43 @@ TextFile::~TextFile() { close(); }
 
 int TextFile::open(const std::string& name) {
     close();
-    // Opened without blocking, so that a FIFO or device without a writer cannot hang
-    // the reader; then only plain files are read.
-    const int fd = ::open(entryName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        switch (errno) {
-            case ENOENT: return ERROR_FILE_NOT_FOUND;
-            case ENOTDIR: case ELOOP: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
-            case EMFILE: case ENFILE: return ERROR_TOO_MANY_FILES;
-            default: return ERROR_ACCESS_DENIED;
+    if (FOLDERS && folder != nullptr) {
+        std::unique_ptr<EntryBytes> bytes;
+        if (const int opened = folder->open(name, bytes)) return opened;
+        bytes_ = bytes.release();
+    } else {
+        // Opened without blocking, so that a FIFO or device without a writer cannot
+        // hang the reader; then only plain files are read.
+        const int fd = ::open(entryName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            switch (errno) {
+                case ENOENT: return ERROR_FILE_NOT_FOUND;
+                case ENOTDIR: case ELOOP: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
+                case EMFILE: case ENFILE: return ERROR_TOO_MANY_FILES;
+                default: return ERROR_ACCESS_DENIED;
+            }
         }
+        struct stat info;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return ERROR_ACCESS_DENIED;
+        }
+        fd_ = fd;
     }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return ERROR_ACCESS_DENIED;
-    }
-    fd_ = fd;
     unwatchedBytes_ = 0;
     watchedAtMs_ = watch_ != nullptr ? now() : 0;
     watchEnded_ = false;
-    reader_ = new LineReader([this, fd, left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
+    reader_ = new LineReader([this, fd = fd_, bytes = bytes_, left = MAX_READ](unsigned char* buffer, size_t size) mutable -> long {
         size = static_cast<size_t>(std::min<uint64_t>(size, left));
         if (size == 0 || watchEnds()) return 0;
         for (;;) {
-            const ssize_t got = ::read(fd, buffer, size);
+            const long got = FOLDERS && bytes != nullptr ? bytes->read(buffer, size) : ::read(fd, buffer, size);
             if (got >= 0) {
                 left -= static_cast<uint64_t>(got);
                 unwatchedBytes_ += static_cast<uint64_t>(got);
-                return static_cast<long>(got);
+                return got;
             }
-            if (errno != EINTR) return -1;
+            if (bytes != nullptr || errno != EINTR) return -1;
         }
     });
     return 0;
@@ -178,10 +221,18 @@ int TextFile::close() {
     const bool failed = reader_ != nullptr && reader_->failed();
     delete reader_;
     reader_ = nullptr;
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 && !failed ? 0 : ERROR_DISK_READ;
+    bool closed = true;
+    if (FOLDERS && bytes_ != nullptr) {
+        closed = bytes_->close();
+        delete bytes_;
+        bytes_ = nullptr;
+    } else if (fd_ >= 0) {
+        closed = ::close(fd_) == 0;
+        fd_ = -1;
+    } else {
+        return 0;
+    }
+    return closed && !failed ? 0 : ERROR_DISK_READ;
 }
 
 }  // namespace host::files

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,36 @@ void setEntrySource(EntrySource source);
 const std::string& entryProblem();
 // The last entryExists was given up by the person waiting for it.
 bool entryGivenUp();
+
+// An open entry's bytes, wherever they come from.
+class EntryBytes {
+public:
+    virtual ~EntryBytes() = default;
+    // Fills `buffer` with up to `size` bytes: the count, 0 at the end, -1 after an error.
+    virtual long read(unsigned char* buffer, size_t size) = 0;
+    // Lets the entry go; false when it had failed.
+    virtual bool close() = 0;
+};
+
+// A folder the names are looked up in instead of the current directory (an archive
+// read as one). Names are of the folder's own entries, never of a path below it.
+class Folder {
+public:
+    virtual ~Folder() = default;
+    // As entryName below: the exact name first, else the first case-blind match.
+    virtual std::string entryName(std::string_view name) = 0;
+    // As entryExists below; `problem` says why an entry that is there cannot be read.
+    virtual bool entryExists(std::string_view name, std::string& problem) = 0;
+    // Opens the entry: 0 and its bytes, or a run-time error number.
+    virtual int open(std::string_view name, std::unique_ptr<EntryBytes>& bytes) = 0;
+};
+
+// Where the issue files are: a directory becomes the current directory; a plain file
+// is read as an archive when it is one, and becomes the folder every name is looked
+// up in. Returns the reason, one line, when it can be neither.
+std::optional<std::string> enterFolder(const std::string& path);
+// The folder names are looked up in; null for the current directory.
+void setFolder(std::unique_ptr<Folder> folder);
 
 constexpr size_t MAX_LINE = 255;
 constexpr uint8_t CTRL_Z = 0x1A;
@@ -89,13 +121,14 @@ public:
     int readLine(std::string& line);
     bool atEnd();
     int close();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || bytes_ != nullptr; }
     void watch(ReadWatch watch) { watch_ = watch; }  // kept from one file to the next
 
 private:
     bool watchEnds();
 
-    int fd_ = -1;
+    int fd_ = -1;                   // a file of the current directory
+    EntryBytes* bytes_ = nullptr;   // or an entry of the folder set
     LineReader* reader_ = nullptr;
     ReadWatch watch_ = nullptr;
     uint64_t unwatchedBytes_ = 0;

@@ -12,7 +12,9 @@
 // waits until it is there (a popup or the Find prompt takes an Esc of its own). Each
 // entry's state holds its position and every screen we know of, so a reload knows
 // them too. Invariant: outside a walk, `at` is the browser's entry and the reader's
-// screen is screens[at].
+// screen is screens[at]. On issues the person opened (open_issues.js) every address
+// begins "#opened", and Back past their first screen, or a reload, goes back to the
+// site's own issues.
 var QuilloryPlaces = (function () {
   'use strict';
 
@@ -21,11 +23,14 @@ var QuilloryPlaces = (function () {
   // Keys a walk may give without the screen changing before it gives up.
   const TRIES = 3;
 
+  const OPENED = 'opened';
+
   const whole = (text) => (/^[0-9]+$/.test(text || '') ? Number(text) : NaN);
 
   // The place an address names: an issue of the menu, and a line from 1, or none.
   function addressPlace(hash) {
     const fields = new URLSearchParams(String(hash || '').replace(/^#/, ''));
+    if (fields.has(OPENED)) return null;   // opened issues, which a new page no longer has
     const issue = whole(fields.get('issue'));
     if (!(issue >= 1 && issue <= ISSUES)) return null;
     const line = whole(fields.get('line'));
@@ -41,9 +46,12 @@ var QuilloryPlaces = (function () {
     return [place.line ? `--open=${place.issue}:${place.line}` : `--open=${place.issue}`];
   }
 
-  function address(place) {
-    if (!place.issue) return '#';
-    return place.line ? `#issue=${place.issue}&line=${place.line}` : `#issue=${place.issue}`;
+  function address(place, opened = false) {
+    const fields = [];
+    if (opened) fields.push(OPENED);
+    if (place.issue) fields.push(`issue=${place.issue}`);
+    if (place.issue && place.line) fields.push(`line=${place.line}`);
+    return '#' + fields.join('&');
   }
 
   function title(place) {
@@ -58,8 +66,10 @@ var QuilloryPlaces = (function () {
   class Places {
     // post(word, issue, line) gives the reader a key (with where a Forward goes on to);
     // history and page are the window's, hash the address the page was opened at.
-    constructor(post, history, page, hash = '') {
-      Object.assign(this, { post, history, page });
+    // A reader on issues the person opened has places of its own: `opened` is that
+    // reader's start's number, and its addresses begin "#opened".
+    constructor(post, history, page, hash = '', opened = 0) {
+      Object.assign(this, { post, history, page, opened });
       // entries: the place of each of our history entries, by position; at: the entry
       // of the screen the reader shows; shown: the place it told last; goal: the entry a
       // Back or Forward walks it to; tries: keys the walk gave since the screen last
@@ -71,15 +81,16 @@ var QuilloryPlaces = (function () {
       this.tries = this.goingBack = 0;
       const state = history.state, start = addressPlace(hash);
       // A reload: the entries are still there, and the walk to the start place adds none.
-      this.resumed = state && typeof state.at === 'number' && Array.isArray(state.entries)
+      this.resumed = !opened && state && !state.opened && typeof state.at === 'number' && Array.isArray(state.entries)
         ? { at: state.at, entries: state.entries, screen: start ? screenOf(start) : 'issues' } : null;
     }
 
     screen(k) { return this.entries[k] ? screenOf(this.entries[k]) : ''; }
 
     write(push) {
-      const state = { at: this.at, entries: this.entries };
-      this.history[push ? 'pushState' : 'replaceState'](state, '', address(this.entries[this.at]));
+      const state = this.opened ? { at: this.at, entries: this.entries, opened: this.opened }
+                                : { at: this.at, entries: this.entries };
+      this.history[push ? 'pushState' : 'replaceState'](state, '', address(this.entries[this.at], this.opened > 0));
     }
 
     // The reader's screen is the entry's: its place now, and its address.
@@ -192,7 +203,7 @@ var QuilloryPlaces = (function () {
     // The browser moved in the history. Returns false for an entry not ours (an
     // address typed over ours), which the page opens afresh.
     popped(state) {
-      if (!state || typeof state.at !== 'number') return false;
+      if (!state || typeof state.at !== 'number' || (state.opened || 0) !== this.opened) return false;
       if (this.goingBack > 0) {
         if (--this.goingBack === 0) {
           this.write(false);

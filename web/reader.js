@@ -29,7 +29,7 @@
   // Beside the canvas: the screen as text, what a screen reader hears, the address.
   const text = new QuilloryText.TextLayer(canvas, glyphs);
   const announcer = new QuilloryAnnounce.Announcer(document.getElementById('announce'));
-  const places = new QuilloryPlaces.Places((word, issue, line) => post('key', word, issue, line), history, document,
+  let places = new QuilloryPlaces.Places((word, issue, line) => post('key', word, issue, line), history, document,
                                           location.hash);
   window.addEventListener('popstate', (e) => { if (!places.popped(e.state)) location.reload(); });
 
@@ -153,13 +153,15 @@
     return new Promise((resolve) => {
       let timer = 0;
       quillory.waiting = true;
-      wake = () => {
-        wake = null;
+      // A later wait, or a reader started since, is not woken by this one's timer.
+      const done = () => {
+        if (wake === done) wake = null;
         quillory.waiting = false;
         if (timer) clearTimeout(timer);
         resolve();
       };
-      if (ms >= 0) timer = setTimeout(wake, ms);
+      wake = done;
+      if (ms >= 0) timer = setTimeout(done, ms);
     });
   }
 
@@ -223,7 +225,9 @@
 
   loader = QuilloryLoading.createLoader({
     fetch: (name, init) => fetch(name, init),
-    store: (name, bytes) => quillory.entries.set(name, bytes),
+    // Into the site's reader only: a fetch still under way when opened issues started
+    // must not add the site's file to them.
+    store: (name, bytes) => { if (siteEntries) siteEntries.set(name, bytes); },
     notify: (text) => {
       screen.showNotice(text);
       if (text) say(text.replace(/ \.\.\.$/, ' …'));
@@ -232,67 +236,89 @@
     giveUpAfterMs: options.fetchTimeoutMs || QuilloryLoading.GIVE_UP_AFTER_MS,
   });
 
-  quillory.state = 'running';
-  createQuillory({
-    arguments: QuilloryPlaces.startArguments(location.hash),
-    quillory: {
-      peekEvent: () => queue[0],
-      dropEvent: () => { queue.shift(); },
-      draw: (frame) => {
-        screen.draw(frame);
-        text.draw(frame);
-        // The phone's keyboard goes once the reader no longer waits for typed text.
-        const wanted = wantsText();
-        if (wantedText && !wanted && document.activeElement === typing) canvas.focus();
-        wantedText = wanted;
-        if (quillory.firstScreenMs === null) {
-          quillory.firstScreenMs = performance.now();
-          canvas.focus();
-        }
+  // A reader on the site's issues, or, from open_issues.js, on issues the person
+  // opened: `files` is then [name, bytes] pairs, its entries from the start, and nothing
+  // is fetched. Each start is a new module; the one before never runs again.
+  let starts = 0, siteEntries = null;
+  function start(files = null) {
+    const number = ++starts;
+    const live = () => number === starts;
+    const entries = files ? new Map(files) : quillory.entries;
+    siteEntries = files ? null : entries;
+    quillory.entries = entries;
+    if (files) places = new QuilloryPlaces.Places((word, issue, line) => post('key', word, issue, line), history, document, '', number);
+    queue.length = 0;
+    wake = null;
+    quillory.state = 'running';
+    createQuillory({
+      arguments: files ? [] : QuilloryPlaces.startArguments(location.hash),
+      quillory: {
+        peekEvent: () => (live() ? queue[0] : undefined),
+        dropEvent: () => { if (live()) queue.shift(); },
+        draw: (frame) => {
+          if (!live()) return;
+          screen.draw(frame);
+          text.draw(frame);
+          // The phone's keyboard goes once the reader no longer waits for typed text.
+          const wanted = wantsText();
+          if (wantedText && !wanted && document.activeElement === typing) canvas.focus();
+          wantedText = wanted;
+          if (quillory.firstScreenMs === null) {
+            quillory.firstScreenMs = performance.now();
+            canvas.focus();
+          }
+        },
+        end: (code, report) => {
+          if (!live()) return;
+          console.log(`quillory: ended with code ${code}${report ? ': ' + report : ''}`);
+          if (report) showEnd([report, 'Reload the page to start again.'], 'failed');
+          else showEnd([CLOSING], 'ended');
+        },
+        waitEvent: (ms) => (live() ? waitEvent(ms) : new Promise(() => {})),
+        place: (issue, line, title, found) => {
+          if (!live()) return;
+          inViewer = line > 0;
+          places.place({ issue, line, title, found });
+        },
+        // What a screen reader should hear and read, as the reader tells it.
+        screen: (name, page) => {
+          if (!live()) return;
+          announcer.screen(name);
+          text.screen(name, page);
+        },
+        bar: (bar) => {
+          if (!live()) return;
+          announcer.bar(bar);
+          text.bar(bar);
+        },
+        topLine: (line) => { if (live()) announcer.topLine(line); },
+        message: (words) => {
+          if (!live()) return;
+          announcer.message(words);
+          text.message();
+        },
+        count: (words) => { if (live()) announcer.count(words); },
+        fetchEntry: (name) => (!live() ? new Promise(() => {}) : files ? 0 : loader.load(name)),
+        entries,
       },
-      end: (code, report) => {
-        console.log(`quillory: ended with code ${code}${report ? ': ' + report : ''}`);
-        if (report) showEnd([report, 'Reload the page to start again.'], 'failed');
-        else showEnd([CLOSING], 'ended');
+      // The module compiled early (index.html), or, where a server sends it under another
+      // type than application/wasm, compiled from its bytes now.
+      instantiateWasm: (imports, receive) => {
+        const compiled = window.quilloryCompiled || Promise.resolve(null);
+        compiled.then((module) => module || fetch('quillory.wasm', { credentials: 'same-origin' })
+          .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => fail('The reader could not start: ' + error));
+        return {};
       },
-      waitEvent,
-      place: (issue, line, title, found) => {
-        inViewer = line > 0;
-        places.place({ issue, line, title, found });
-      },
-      // What a screen reader should hear and read, as the reader tells it.
-      screen: (name, page) => {
-        announcer.screen(name);
-        text.screen(name, page);
-      },
-      bar: (bar) => {
-        announcer.bar(bar);
-        text.bar(bar);
-      },
-      topLine: (line) => announcer.topLine(line),
-      message: (words) => {
-        announcer.message(words);
-        text.message();
-      },
-      count: (words) => announcer.count(words),
-      fetchEntry: (name) => loader.load(name),
-      entries: quillory.entries,
-    },
-    // The module compiled early (index.html), or, where a server sends it under another
-    // type than application/wasm, compiled from its bytes now.
-    instantiateWasm: (imports, receive) => {
-      const compiled = window.quilloryCompiled || Promise.resolve(null);
-      compiled.then((module) => module || fetch('quillory.wasm', { credentials: 'same-origin' })
-        .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((error) => fail('The reader could not start: ' + error));
-      return {};
-    },
-    preRun: [(module) => { quillory.module = module; }],
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('The reader stopped: ' + what),
-  }).catch((error) => fail('The reader could not start: ' + error));
+      preRun: [(module) => { if (live()) quillory.module = module; }],
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => { if (live()) fail('The reader stopped: ' + what); },
+    }).catch((error) => fail('The reader could not start: ' + error));
+  }
+  start();
+  QuilloryOpenIssues.attach({ start, say, canvas });
   window.addEventListener('error', (e) => fail('The reader stopped: ' + e.message));
   window.addEventListener('unhandledrejection', (e) => fail('The reader stopped: ' + e.reason));
 })();

@@ -114,8 +114,8 @@ TEST(CommandLine, VersionIsTheNameAndADottedRelease) {
 
 TEST(CommandLine, HelpGivesTheSynopsisTheOptionsEveryScreenAndTheManual) {
     const std::string help = app::helpText();
-    EXPECT_TRUE(help.starts_with("Usage: quillory [DIR] [--open=N[:LINE]]\n"));
-    for (const char* piece : {"--open=N[:LINE]", "-h, --help", "-V, --version", "QEX-1.TXT", "opening screen",
+    EXPECT_TRUE(help.starts_with("Usage: quillory [DIR | ARCHIVE] [--open=N[:LINE]]\n"));
+    for (const char* piece : {"--open=N[:LINE]", "-h, --help", "-V, --version", "QEX-1.TXT", "ARCHIVE (ZIP", "opening screen",
                               "issue menu", "article menu", "viewer", "messages", "man quillory"}) {
         EXPECT_NE(help.find(piece), std::string::npos) << piece;
     }
@@ -203,7 +203,7 @@ TEST_F(ActOnCommandLine, AFolderThatCannotBeUsedIsNamedWithTheReasonAndEndsWithO
     const std::string inside = (scratch_ / "plain.txt" / "x").string();
     const std::vector<Case> cases = {
         {missing, "quillory: " + missing + ": No such file or directory\n"},
-        {plain, "quillory: " + plain + ": Not a directory\n"},
+        {plain, "quillory: " + plain + ": neither a folder nor an archive the reader knows\n"},
         {inside, "quillory: " + inside + ": Not a directory\n"},
         {"", "quillory: : No such file or directory\n"},
     };

@@ -26,7 +26,7 @@ run --help
 help="$out"
 [ "$rc" = 0 ] || e2e_fail "--help: status $rc"
 [ -z "$err" ] || e2e_fail "--help: standard error: $err"
-[ "$(head -1 "$E2E_TMP/out")" = "Usage: quillory [DIR] [--open=N[:LINE]]" ] || e2e_fail "--help does not begin with the synopsis"
+[ "$(head -1 "$E2E_TMP/out")" = "Usage: quillory [DIR | ARCHIVE] [--open=N[:LINE]]" ] || e2e_fail "--help does not begin with the synopsis"
 grep -q "man quillory" "$E2E_TMP/out" || e2e_fail "--help does not say where the manual is"
 
 try="Try 'quillory --help'."
@@ -50,7 +50,7 @@ missing -h        |0|HELP|
 issues more       |2||quillory: extra operand 'more'\n$try
 issues -- --help  |2||quillory: extra operand '--help'\n$try
 missing           |1||quillory: missing: No such file or directory
-plain.txt         |1||quillory: plain.txt: Not a directory
+plain.txt         |1||quillory: plain.txt: neither a folder nor an archive the reader knows
 plain.txt/issues  |1||quillory: plain.txt/issues: Not a directory
 ''                |1||quillory: : No such file or directory
 issues            |1||quillory: standard input is not a terminal
