@@ -14,6 +14,7 @@
   const canvas = document.getElementById('screen');
   const frame = document.getElementById('frame');
   const strip = document.getElementById('keys');
+  const openControl = document.getElementById('open');
   const hint = document.getElementById('hint');
   const typing = document.getElementById('typing');
   const status = document.getElementById('status');
@@ -54,7 +55,8 @@
 
   // The one place the screen's size and position are worked out: the screen fits whole
   // in the window above the key strip (with a coarse pointer, the window's width) and
-  // the hint (a phone held upright); the three are centred together. Anything laid over the canvas goes in
+  // the hint (a phone held upright), and below the page's own control where it would
+  // cover the screen; they are centred together. Anything laid over the canvas goes in
   // #frame and follows it; the window hears 'quillory-layout' after each change.
   function fit() {
     // A phone keyboard that covers the page rather than shrinking it (iOS) leaves a
@@ -70,10 +72,15 @@
     // Upright and narrower than the screen's natural 640 pixels (a phone, not a tablet).
     hint.hidden = !(withStrip && height > width && width < QuilloryScreen.WIDTH);
     const below = (withStrip ? strip.offsetHeight : 0) + (hint.hidden ? 0 : hint.offsetHeight);
-    const layout = screen.fit(width, Math.max(1, height - below), window.devicePixelRatio || 1);
-    const box = layout.box;
     const ratio = window.devicePixelRatio || 1;
-    const top = Math.floor(Math.max(0, (height - box.height - below) / 2) * ratio) / ratio;
+    // The page's own control (Open issues…) sits in the top right corner, beside the
+    // screen where there is room; where the screen would reach under it, a band above
+    // the screen is kept for it, so that it never covers a cell.
+    const widest = QuilloryScreen.layoutFor(width, Math.max(1, height - below), ratio).box;
+    const above = (width - widest.width) / 2 < openControl.offsetWidth ? openControl.offsetHeight : 0;
+    const layout = screen.fit(width, Math.max(1, height - below - above), ratio);
+    const box = layout.box;
+    const top = Math.floor(Math.max(0, (height - box.height - below - above) / 2) * ratio) / ratio + above;
     Object.assign(frame.style, { left: box.left + 'px', top: top + 'px', width: box.width + 'px',
                                  height: box.height + 'px' });
     Object.assign(strip.style, { left: '0px', width: width + 'px', top: top + box.height + 'px' });

@@ -314,22 +314,27 @@ test('a run-time error shows its report on the page', async () => {
   await page.close();
 });
 
-test('the canvas fills the window, and is centred on the border colour', async () => {
+test('the canvas fills the window below the Open issues… control, and is centred on the border colour', async () => {
   const cases = [
-    // viewport, CSS size of the canvas
-    [{ width: 1300, height: 820 }, [1300, 812]],
+    // viewport, CSS size of the canvas: where the screen would reach under the control in
+    // the top right corner, the control's 24 pixels are kept above it
+    [{ width: 1300, height: 820 }, [1273, 796]],
     [{ width: 1279, height: 2000 }, [1279, 799]],
-    [{ width: 500, height: 300 }, [480, 300]],   // smaller than the screen: shrunk to fit
-    [{ width: 1000, height: 500, deviceScaleFactor: 2 }, [800, 500]],
-    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [700, 437]],
+    [{ width: 500, height: 300 }, [441, 276]],   // smaller than the screen: shrunk to fit
+    [{ width: 1000, height: 500, deviceScaleFactor: 2 }, [762, 476]],
+    [{ width: 700, height: 450, deviceScaleFactor: 1.5 }, [681, 426]],
+    [{ width: 2200, height: 1080 }, [1728, 1080]],   // room beside the screen for the control
   ];
   for (const [viewport, [width, height]] of cases) {
     const page = await openReader(viewport);
-    const box = await page.evaluate(() => {
+    const [box, covered] = await page.evaluate(() => {
       const b = document.getElementById('screen').getBoundingClientRect();
-      return [Math.round(b.width), Math.round(b.height), b.left + b.width / 2, b.top + b.height / 2];
+      const o = document.getElementById('open').getBoundingClientRect();
+      return [[Math.round(b.width), Math.round(b.height), b.left + b.width / 2, b.top + b.height / 2],
+              o.left < b.right && o.bottom > b.top];
     });
     assert.deepEqual(box.slice(0, 2), [width, height], JSON.stringify(viewport));
+    assert.equal(covered, false, 'the control covers no cell');
     if (width <= viewport.width) assert.ok(Math.abs(box[2] - viewport.width / 2) <= 1, 'centred across');
     await page.close();
   }
