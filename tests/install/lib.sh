@@ -11,6 +11,13 @@ note() { echo "  - $*"; }
 pass() { echo "PASS: $(basename "$0")"; exit 0; }
 # ctest counts this status as a skip (SKIP_RETURN_CODE), not a pass.
 skip() { echo "SKIP: $(basename "$0"): $*"; exit 77; }
+# needs COMMAND...: skips the test where one of them is missing.
+needs() {
+    local command
+    for command in "$@"; do
+        command -v "$command" >/dev/null 2>&1 || skip "$command is not installed"
+    done
+}
 
 # What an install puts under its prefix, with each file's mode, sorted.
 expected_files() {
