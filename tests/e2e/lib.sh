@@ -387,6 +387,21 @@ e2e_wait_input_taken() {
     done
 }
 
+# e2e_wait_settled [SECONDS]: until the program has taken its input and waits, and
+# the pane has stopped changing (tmux draws what the program wrote in its own time).
+e2e_wait_settled() {
+    local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0 before after
+    e2e_wait_input_taken "${1:-}"
+    before="$(e2e_capture_e)"
+    while :; do
+        sleep 0.1
+        after="$(e2e_capture_e)"
+        [ "$after" != "$before" ] || return 0
+        before="$after"
+        i=$((i + 1)); [ $i -le $limit ] || e2e_fail "the pane never stopped changing"
+    done
+}
+
 # Holding the opens of chosen files (hold_files.cpp, the test's $3): e2e_hold_env
 # PATTERNS prints the -e options for e2e_start; e2e_wait_held waits until an open is
 # held and prints the file's path; e2e_release lets it go.
