@@ -25,17 +25,21 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev
 NODE_PACKAGES := nodejs npm
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# install_missing PACKAGES: installs those not installed yet; as another user than
-# root, prints the one apt-get line that would.
+# install_missing PACKAGES: installs those not installed yet, without the packages
+# they only recommend; as another user than root (or with INSTALL_MISSING=no, as the
+# tests run make), prints the one apt-get line that would, for root to run (a minimal
+# Debian has no sudo).
+INSTALL_MISSING ?= yes
 define install_missing
 @missing=""; for p in $(sort $(1)); do \
   dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 if [ -n "$$missing" ]; then \
-  if [ "$$(id -u)" = 0 ]; then \
+  if [ "$$(id -u)" = 0 ] && [ "$(INSTALL_MISSING)" = yes ]; then \
     echo "Installing:$$missing"; \
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || exit 1; \
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -qq --no-install-recommends $$missing || exit 1; \
   else \
-    echo "Missing packages. Run: sudo apt-get install -y$$missing"; exit 1; \
+    echo "Missing packages. As root: apt-get install -y --no-install-recommends$$missing"; exit 1; \
   fi; \
 fi
 endef
@@ -68,7 +72,7 @@ build-reader: deps-run
 # Everything: the reader, the tests, the benchmarks.
 build: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQUILLORY_TESTS=ON -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=$(WERROR) >/dev/null
+	  -DQUILLORY_TESTS=ON -DQUILLORY_BROWSER_TESTS=ON -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps-run:
@@ -145,7 +149,7 @@ package-source:
 
 # The unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps-sanitize
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON \
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON -DQUILLORY_TESTS=ON \
 	  -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=$(WERROR) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -44,7 +44,11 @@ installed_files() {
 # builds run at the lowest priority and on half the cores: the end-to-end tests that
 # run beside them time keys and clicks.
 package_jobs=$(( ($(nproc) + 1) / 2 ))
-quiet_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL nice -n 19 make --no-print-directory JOBS="$package_jobs" "$@"; }
+# It installs no package: what is missing makes it fail.
+quiet_make() {
+    env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL nice -n 19 \
+        make --no-print-directory JOBS="$package_jobs" INSTALL_MISSING=no "$@"
+}
 project_make() { quiet_make -C "$SOURCE" BUILD="$BUILD" "$@"; }
 
 # manual_examples FILE.gz: the sample issues' folder that the manual names.
