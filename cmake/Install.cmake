@@ -32,7 +32,7 @@ add_custom_target(installable)
 add_dependencies(installable quillory compressed_docs)
 
 # The manual names the version and the folder of the sample issues, which depends on
-# the prefix given at install time (cmake --install --prefix, CPack's /usr): the page
+# the prefix given at install time (cmake --install --prefix, the package's /usr): the page
 # is filled in as it is installed. The build's own copy, for the manual's tests, names
 # the configured prefix.
 set(QUILLORY_EXAMPLES ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}/examples)
