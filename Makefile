@@ -5,7 +5,7 @@ BUILD ?= build
 # Building and running the terminal reader: make run, install, uninstall.
 RUN_PACKAGES := cmake ninja-build g++ libncurses-dev libarchive-dev
 # The Debian package: built by its debian/ folder's rules.
-PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev debhelper
+PACKAGE_PACKAGES := $(RUN_PACKAGES) build-essential dpkg-dev debhelper
 # The browser edition: its compiler and the console font its glyphs are made from.
 WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
 # Everything the tests use: the unit tests and benchmarks' libraries; tmux, the

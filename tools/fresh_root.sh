@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fresh_root.sh REPO [COMMAND...]: runs each COMMAND in turn (default: make test), as
 # root, in a clone of REPO inside a new minimal Debian root where only `make` and `git`
-# are installed first, as on a bare machine; the first that fails ends the run.
+# are installed first, as on a bare machine; each runs whatever the one before it gave,
+# and the run fails if any did.
 # Whatever the project's own set-up forgets to install makes COMMAND fail here, even
 # when this machine happens to have it. SUITE chooses the Debian: bookworm (12, the
 # default) or trixie (13).
@@ -123,14 +124,16 @@ inner='set -e
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make git >/dev/null
 cd /root/project
+failed=0
 for command in "$@"; do
     echo "fresh_root: running \"$command\""
     started=$(date +%s)
     status=0
     sh -c "$command" || status=$?
     echo "fresh_root: \"$command\" took $(( $(date +%s) - started )) s in the new root, status $status"
-    [ "$status" = 0 ] || exit "$status"
-done'
+    [ "$status" = 0 ] || [ "$failed" != 0 ] || failed=$status
+done
+exit "$failed"'
 # In the background and waited for, so that an interrupt reaches cleanup at once.
 setsid chroot "$root" /usr/bin/env -i "${passed[@]}" /bin/bash -c "$inner" inner "$@" &
 inside=$!

@@ -10,7 +10,11 @@ arch="$(dpkg --print-architecture)"
 out="$TMP/package"
 project_make package-source PACKAGE_BUILD="$out" > "$TMP/log" 2>&1 || fail "make package-source: $(cat "$TMP/log")"
 (cd "$out/source" && dpkg-source -b quillory) > "$TMP/log" 2>&1 || fail "dpkg-source -b: $(cat "$TMP/log")"
-lintian --pedantic -I --no-tag-display-limit "$out/source/quillory_$VERSION.dsc" > "$TMP/lintian" 2>/dev/null
+# The one tag that cannot pass on both Debians: Standards-Version is the newest policy
+# Debian 12's lintian knows (a newer one is a warning there), which Debian 13's lintian
+# calls out of date.
+lintian --pedantic -I --no-tag-display-limit "$out/source/quillory_$VERSION.dsc" 2>/dev/null \
+    | grep -v "^I: quillory source: out-of-date-standards-version 4\.6\.2 " > "$TMP/lintian"
 [ ! -s "$TMP/lintian" ] || fail "lintian on the source package: $(cat "$TMP/lintian")"
 note "dpkg-source -b: quillory_$VERSION.dsc; lintian --pedantic -I: no tag"
 
