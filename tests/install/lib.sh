@@ -5,6 +5,9 @@ export LC_ALL=C.UTF-8
 SOURCE="$(realpath "$1")" BUILD="$(realpath "$2")" VERSION="$3"
 TMP="$(mktemp -d "${TMPDIR:-/tmp}/quillory-install.XXXXXX")"
 trap 'rm -rf "$TMP"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "  - $*"; }
