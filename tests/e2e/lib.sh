@@ -146,7 +146,10 @@ e2e_start() {
         echo "exec sleep 3600"
     } > "$run"
 
+    # tmux runs the pane's command with the user's login shell, which for a builder's
+    # account (nobody) is nologin.
     e2e_tmux set-option -g status off \; \
+        set-option -g default-shell "$(command -v bash)" \; \
         set-option -g default-size "${cols}x${rows}" \; \
         new-session -d -s e2e -x "$cols" -y "$rows" "bash $run" \
         || e2e_fail "could not start tmux"
