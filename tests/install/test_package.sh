@@ -71,9 +71,18 @@ grep -q "^ *Branch Protection: no" <<< "$ls_report" && left_out+=(--nobranchprot
 hardening-check "${left_out[@]}" "$TMP/x/usr/bin/quillory" > "$TMP/hardening" 2>&1 \
     || fail "hardening-check (${left_out[*]}): $(cat "$TMP/hardening")"
 for line in "Position Independent Executable: yes" "Stack protected: yes" "Fortify Source functions: yes" \
-            "Read-only relocations: yes" "Immediate binding: yes" "Stack clash protection: yes"; do
+            "Read-only relocations: yes" "Immediate binding: yes"; do
     grep -qF "$line" "$TMP/hardening" || fail "hardening-check does not say '$line': $(cat "$TMP/hardening")"
 done
+# Stack clash protection shows only as the probes of a frame larger than a page; where
+# the compiler needs none (g++ 14), hardening-check cannot tell, and the build's own
+# compile lines must show the flag.
+if ! grep -qF "Stack clash protection: yes" "$TMP/hardening"; then
+    grep -qF "Stack clash protection: unknown, no -fstack-clash-protection instructions found" "$TMP/hardening" \
+        || fail "hardening-check: $(grep 'Stack clash' "$TMP/hardening")"
+    grep -E ' -c [^ ]*app/main\.cpp' "$package_build/dpkg-buildpackage.log" | grep -q -- -fstack-clash-protection \
+        || fail "the program was compiled without -fstack-clash-protection"
+fi
 note "hardening-check: PIE, stack protector, fortify, RELRO, BIND_NOW, stack clash; left out as /bin/ls fails them: ${left_out[*]:-none}"
 
 lintian --pedantic -I --no-tag-display-limit "$deb" > "$TMP/lintian" 2> "$TMP/lintian.err"
