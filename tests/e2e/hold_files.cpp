@@ -39,11 +39,22 @@ bool held(const char* path) {
     return false;
 }
 
-template <typename Open>
-void waitForGo(const char* path, Open realOpen) {
+using OpenFunction = int (*)(const char*, int, ...);
+using OpenAtFunction = int (*)(int, const char*, int, ...);
+
+template <typename Function>
+Function next(const char* name) { return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name)); }
+
+// The C library's own open, for the hold's own files.
+int libcOpen(const char* path, int flags, mode_t mode) {
+    static const OpenFunction open = next<OpenFunction>("open");
+    return open(path, flags, mode);
+}
+
+void waitForGo(const char* path) {
     const std::string folder = std::getenv("QUILLORY_HOLD");
     const std::string part = folder + "/held.part";
-    const int note = realOpen(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int note = libcOpen(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (note >= 0) {
         const ssize_t written = ::write(note, path, std::strlen(path));
         (void)written;
@@ -51,7 +62,7 @@ void waitForGo(const char* path, Open realOpen) {
         std::rename(part.c_str(), (folder + "/held").c_str());
     }
     // Opening a FIFO for reading waits for its writer: the test's go.
-    const int gate = realOpen((folder + "/gate").c_str(), O_RDONLY | O_CLOEXEC, 0);
+    const int gate = libcOpen((folder + "/gate").c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (gate < 0) return;
     char go[64];
     while (::read(gate, go, sizeof go) < 0 && errno == EINTR) {
@@ -59,23 +70,14 @@ void waitForGo(const char* path, Open realOpen) {
     ::close(gate);
 }
 
-using OpenFunction = int (*)(const char*, int, ...);
-using OpenAtFunction = int (*)(int, const char*, int, ...);
-
-OpenFunction next(const char* name) { return reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, name)); }
-
 int openThrough(const char* name, const char* path, int flags, mode_t mode) {
-    static OpenFunction realOpen = next("open");
-    const OpenFunction through = next(name);
-    if (held(path)) waitForGo(path, [](const char* p, int f, mode_t m) { return realOpen(p, f, m); });
-    return through(path, flags, mode);
+    if (held(path)) waitForGo(path);
+    return next<OpenFunction>(name)(path, flags, mode);
 }
 
 int openAtThrough(const char* name, int dir, const char* path, int flags, mode_t mode) {
-    static OpenFunction realOpen = next("open");
-    const auto through = reinterpret_cast<OpenAtFunction>(dlsym(RTLD_NEXT, name));
-    if (held(path)) waitForGo(path, [](const char* p, int f, mode_t m) { return realOpen(p, f, m); });
-    return through(dir, path, flags, mode);
+    if (held(path)) waitForGo(path);
+    return next<OpenAtFunction>(name)(dir, path, flags, mode);
 }
 
 mode_t modeOf(int flags, va_list args) {
