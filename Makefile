@@ -5,9 +5,8 @@ BUILD ?= build
 # Building and running the terminal reader: make run, install, uninstall (libarchive
 # reads an archive as a folder of issues).
 RUN_PACKAGES := cmake ninja-build g++ libncurses-dev libarchive-dev
-# The Debian package: its flags (dpkg-buildflags), library dependencies (dpkg-shlibdeps,
-# which CPack finds binaries for with file).
-PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
+# The Debian package: built by its debian/ folder's rules.
+PACKAGE_PACKAGES := $(RUN_PACKAGES) build-essential dpkg-dev debhelper
 # The browser edition: its compiler and the console font its glyphs are made from
 # (npm, for the closure compiler of web/closure, comes with the node packages).
 WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
@@ -28,17 +27,21 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev
 NODE_PACKAGES := nodejs npm
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# install_missing PACKAGES: installs those not installed yet; as another user than
-# root, prints the one apt-get line that would.
+# install_missing PACKAGES: installs those not installed yet, without the packages
+# they only recommend; as another user than root (or with INSTALL_MISSING=no, as the
+# tests run make), prints the one apt-get line that would, for root to run (a minimal
+# Debian has no sudo).
+INSTALL_MISSING ?= yes
 define install_missing
 @missing=""; for p in $(sort $(1)); do \
   dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 if [ -n "$$missing" ]; then \
-  if [ "$$(id -u)" = 0 ]; then \
+  if [ "$$(id -u)" = 0 ] && [ "$(INSTALL_MISSING)" = yes ]; then \
     echo "Installing:$$missing"; \
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || exit 1; \
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -qq --no-install-recommends $$missing || exit 1; \
   else \
-    echo "Missing packages. Run: sudo apt-get install -y$$missing"; exit 1; \
+    echo "Missing packages. As root: apt-get install -y --no-install-recommends$$missing"; exit 1; \
   fi; \
 fi
 endef
@@ -47,7 +50,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 .PHONY: run test build build-reader deps-run deps-package deps-web deps-test deps-sanitize \
-	deps-fuzz bench bench-find clean sanitize fuzz install uninstall package \
+	deps-fuzz bench bench-find clean sanitize fuzz install uninstall package package-only package-source \
 	web serve web-closure-deps web-test-deps bench-web web-screenshot
 
 # Warnings are errors where we look for them (make test and make sanitize, so CI);
@@ -71,7 +74,7 @@ build-reader: deps-run
 # Everything: the reader, the tests, the benchmarks.
 build: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQUILLORY_TESTS=ON -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=$(WERROR) >/dev/null
+	  -DQUILLORY_TESTS=ON -DQUILLORY_BROWSER_TESTS=ON -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps-run:
@@ -125,31 +128,31 @@ uninstall: build-reader
 	while IFS= read -r dir; do [ ! -d "$$dir" ] || echo "$$dir"; done < $(CREATED_FOLDERS) > "$$stage.folders" && \
 	mv "$$stage.folders" $(CREATED_FOLDERS)
 
-# $(PACKAGE_BUILD)/quillory_X.Y.Z_ARCH.deb, built as Debian builds its packages: its
-# hardening flags (with the stack clash and control flow protection that Debian 12's
-# dpkg-buildflags does not add yet), and nothing of the build's place or time in the
-# result, so that the same commit gives the same package anywhere (the time is the
-# last commit's).
+# $(PACKAGE_BUILD)/quillory_X.Y.Z_ARCH.deb: the source package's own build (debian/),
+# in a copy of the sources as they are (package-source: git's files, committed or not,
+# when this is a checkout), so that nothing is written beside this folder. Its tests are
+# make test's. package-only builds without installing anything (the install tests).
 PACKAGE_BUILD ?= build-package
+PACKAGE_SOURCE = $(abspath $(PACKAGE_BUILD))/source/quillory
 package: deps-package
-	@set -e; \
-	SOURCE_DATE_EPOCH="$$(git -C "$(CURDIR)" log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)"; \
-	export SOURCE_DATE_EPOCH; \
-	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; \
-	maps="-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=build"; \
-	case "$$(dpkg --print-architecture)" in \
-	  amd64|i386) CXXFLAGS="$$CXXFLAGS -fstack-clash-protection -fcf-protection" ;; \
-	  arm64) CXXFLAGS="$$CXXFLAGS -fstack-clash-protection -mbranch-protection=standard" ;; \
-	esac; \
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None \
-	  -DQUILLORY_TESTS=OFF -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=$(WERROR) \
-	  -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS $$maps" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null; \
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS); \
-	cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/quillory_*.deb
+	@$(MAKE) --no-print-directory package-only
+package-only: package-source
+	@set -e; out="$(abspath $(PACKAGE_BUILD))"; rm -f "$$out"/quillory_*.deb; \
+	cd "$(PACKAGE_SOURCE)" && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc -b -Pnocheck \
+	  > "$$out/dpkg-buildpackage.log" 2>&1 || { tail -40 "$$out/dpkg-buildpackage.log"; exit 1; }; \
+	mv "$$out"/source/quillory_*.deb "$$out/" && ls "$$out"/quillory_*.deb
+package-source:
+	@set -e; rm -rf "$(dir $(PACKAGE_SOURCE))" && mkdir -p "$(PACKAGE_SOURCE)"; \
+	if git -C "$(CURDIR)" rev-parse --is-inside-work-tree >/dev/null 2>&1; then \
+	  git -C "$(CURDIR)" ls-files -z --cached --others --exclude-standard \
+	    | (cd "$(CURDIR)" && tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$(PACKAGE_SOURCE)"; \
+	else \
+	  tar -C "$(CURDIR)" --exclude='./build' --exclude='./build-*' -cf - . | tar -xf - -C "$(PACKAGE_SOURCE)"; \
+	fi
 
 # The unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps-sanitize
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON \
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON -DQUILLORY_TESTS=ON \
 	  -DQUILLORY_BENCH=OFF -DQUILLORY_WERROR=$(WERROR) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -177,7 +177,7 @@ void viewerSearch(benchmark::State& state, const char* word, bool expectFound) {
         // From the last match round the end to the first: 2000 lines; the absent word reads all.
         bool wrapped = false;
         size_t column = 0;
-        const uint16_t line = app::FINDLINE(pattern, 9000, app::TOTALLINES, true, wrapped, column);
+        uint16_t line = app::FINDLINE(pattern, 9000, app::TOTALLINES, true, wrapped, column);
         if ((line != 0) != expectFound) state.SkipWithError("the viewer's search went wrong");
         benchmark::DoNotOptimize(line);
     }

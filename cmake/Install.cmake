@@ -9,20 +9,20 @@ include(GNUInstallDirs)
 # For the tests of the install and the package.
 set(QUILLORY_INSTALLABLE ON)
 
-set(QUILLORY_MAINTAINER "Quillory maintainers <maintainers@quillory.example>"
-  CACHE STRING "Name and address in the package's Maintainer field and changelog")
-
 # Debian wants the manual, the changelog and any document over 4 kB compressed at the
 # highest level and without the file's name and time, so that the same sources give
 # the same package.
 find_program(QUILLORY_GZIP gzip REQUIRED)
 set(quillory_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 set(quillory_readme ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog.in
-  ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+# The Debian changelog's newest entry is for this version, or the package would lie.
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog quillory_changelog_top LIMIT_COUNT 1)
+if(NOT quillory_changelog_top MATCHES "^quillory \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "debian/changelog's newest entry is not for ${PROJECT_VERSION}: ${quillory_changelog_top}")
+endif()
 add_custom_command(OUTPUT ${quillory_changelog}
-  COMMAND ${QUILLORY_GZIP} -9n -c ${CMAKE_CURRENT_BINARY_DIR}/changelog > ${quillory_changelog}
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+  COMMAND ${QUILLORY_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog > ${quillory_changelog}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
 add_custom_command(OUTPUT ${quillory_readme}
   COMMAND ${QUILLORY_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/README.md > ${quillory_readme}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
@@ -32,7 +32,7 @@ add_custom_target(installable)
 add_dependencies(installable quillory compressed_docs)
 
 # The manual names the version and the folder of the sample issues, which depends on
-# the prefix given at install time (cmake --install --prefix, CPack's /usr): the page
+# the prefix given at install time (cmake --install --prefix, the package's /usr): the page
 # is filled in as it is installed. The build's own copy, for the manual's tests, names
 # the configured prefix.
 set(QUILLORY_EXAMPLES ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}/examples)
@@ -50,6 +50,9 @@ install(CODE "
 # its packages.
 target_link_options(quillory PRIVATE LINKER:-z,relro LINKER:-z,now)
 
+# The folders an install makes are 755 whatever the installing user's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (the package's) strips as Debian's own tools do: CMake's strip
 # leaves the compiler's notes in .comment.
@@ -59,39 +62,8 @@ install(CODE "
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillory\" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 ")
-install(FILES ${quillory_readme} packaging/copyright ${quillory_changelog}
+install(FILES ${quillory_readme} debian/copyright ${quillory_changelog}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB quillory_samples CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/QEX-*.TXT)
 install(FILES ${quillory_samples} examples/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-
-# The Debian package: build/quillory_X.Y.Z_ARCH.deb.
-set(CPACK_GENERATOR DEB)
-set(CPACK_SOURCE_GENERATOR "")
-set(CPACK_PACKAGE_NAME quillory)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "${QUILLORY_MAINTAINER}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen reader for the Quillory disk magazine")
-# Lines of the description as they stand in the control file (CPack indents them);
-# Debian wants them within 80 columns.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Quillory is a disk magazine whose issues are plain code page 437 text"
-  "files. This reader shows them as they were made to be read: an opening"
-  "screen, a menu of the issues, a menu of each issue's articles and reviews"
-  "and a viewer that pages through the text, on an 80 by 25 colour text"
-  "screen drawn cell for cell in any terminal, with the keyboard and, where"
-  "the terminal reports it, the mouse."
-  "."
-  "Sample issues are included.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded only when an archive is given, so no binary names it for dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${QUILLORY_LIBARCHIVE_PACKAGE}")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-include(CPack)

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # fresh_root.sh REPO [COMMAND...]: runs each COMMAND in turn (default: make test), as
-# root, in a clone of REPO inside a new minimal Debian 12 root where only `make` and
-# `git` are installed first, as on a bare machine; the first that fails ends the run. Whatever the project's own set-up forgets to install
-# makes COMMAND fail here, even when this machine happens to have it.
+# root, in a clone of REPO inside a new minimal Debian root where only `make` and `git`
+# are installed first, as on a bare machine; each runs whatever the one before it gave,
+# and the run fails if any did.
+# Whatever the project's own set-up forgets to install makes COMMAND fail here, even
+# when this machine happens to have it. SUITE chooses the Debian: bookworm (12, the
+# default) or trixie (13).
 #
-# The debootstrap base is made once and kept in /var/tmp; each run copies it, so runs
-# never share what an earlier one installed. Needs root, debootstrap (installed when
-# missing) and the network to Debian's archive.
+# The debootstrap base is made once a suite and kept in /var/tmp; each run copies it,
+# so runs never share what an earlier one installed. Needs root, debootstrap (installed
+# when missing) and the network to Debian's archive. `fresh_root.sh --base` only makes
+# the base.
 set -euo pipefail
 
-repo="$(cd "${1:?usage: fresh_root.sh REPO [COMMAND...]}" && pwd)"
-shift
-[ $# -gt 0 ] || set -- "make test"
-base=/var/tmp/quillory-debian12-base
-suite=bookworm
+suite="${SUITE:-bookworm}"
+case "$suite" in
+    bookworm) release=12 ;;
+    trixie) release=13 ;;
+    *) echo "fresh_root: SUITE is bookworm or trixie, not $suite"; exit 2 ;;
+esac
+base=/var/tmp/quillory-debian$release-base
 mirror=http://deb.debian.org/debian
 
 say() { echo "fresh_root: $*"; }
@@ -59,9 +65,13 @@ cleanup() {
 
 started=$SECONDS
 if [ ! -x "$base/bin/sh" ]; then
-    say "making the Debian 12 base root in $base"
+    say "making the Debian $release base root in $base"
     make_base
 fi
+[ "${1:-}" != --base ] || exit 0
+repo="$(cd "${1:?usage: fresh_root.sh REPO [COMMAND...]}" && pwd)"
+shift
+[ $# -gt 0 ] || set -- "make test"
 root="$(mktemp -d /var/tmp/quillory-root.XXXXXX)"
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -70,8 +80,11 @@ cp -a "$base/." "$root/"
 
 # The way this machine reaches the package registries (its archive lists and keys,
 # its certificates, npm's and pip's settings) belongs to the machine, not the project.
-lists=($(shopt -s nullglob; echo /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list))
-if [ ${#lists[@]} -gt 0 ] || [ -f /etc/apt/sources.list ]; then
+# Its archive lists name its own Debian: another suite keeps those debootstrap wrote.
+lists=()
+[ "$suite" != "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" ] \
+    || lists=($(shopt -s nullglob; echo /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list))
+if [ ${#lists[@]} -gt 0 ]; then
     rm -f "$root/etc/apt/sources.list"
     [ ${#lists[@]} = 0 ] || cp "${lists[@]}" "$root/etc/apt/sources.list.d/"
     [ ! -f /etc/apt/sources.list ] || cp /etc/apt/sources.list "$root/etc/apt/sources.list"
@@ -111,14 +124,16 @@ inner='set -e
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make git >/dev/null
 cd /root/project
+failed=0
 for command in "$@"; do
     echo "fresh_root: running \"$command\""
     started=$(date +%s)
     status=0
     sh -c "$command" || status=$?
     echo "fresh_root: \"$command\" took $(( $(date +%s) - started )) s in the new root, status $status"
-    [ "$status" = 0 ] || exit "$status"
-done'
+    [ "$status" = 0 ] || [ "$failed" != 0 ] || failed=$status
+done
+exit "$failed"'
 # In the background and waited for, so that an interrupt reaches cleanup at once.
 setsid chroot "$root" /usr/bin/env -i "${passed[@]}" /bin/bash -c "$inner" inner "$@" &
 inside=$!

@@ -49,7 +49,9 @@ TEST_F(OneReadClick, EndsEveryMessageAndPopup) {
         for (bool withKey : {false, true}) {
             SCOPED_TRACE(withKey ? "a key in the same read" : "the click alone");
             restart();
-            app::FILETOREAD = "2";
+            // A string, not a literal: g++ 12 at -O3 takes the literal's assignment here
+            // for an overlapping copy (-Wrestrict).
+            app::FILETOREAD = std::string("2");
             clickInOneRead(40, 12, c.buttons);
             if (withKey) machine.key(input::KEY_ESC);
             EXPECT_EQ(run(c.screen), RETURNED);

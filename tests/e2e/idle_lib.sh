@@ -1,6 +1,7 @@
 # A reader nobody uses sleeps: at a wait it stays blocked through two quiet seconds,
 # waking at most twice (counted by the kernel, not timed).
 
+e2e_needs python3
 IDLE_QUIET_S=2
 IDLE_MOST=2
 
@@ -8,7 +9,7 @@ IDLE_MOST=2
 # program wakes at most IDLE_MOST times.
 expect_asleep() {
     local before woke
-    sleep 0.3  # the last frame of a growing popup
+    e2e_wait_settled
     before="$(e2e_wakeups)"
     sleep "$IDLE_QUIET_S"
     woke=$(( $(e2e_wakeups) - before ))

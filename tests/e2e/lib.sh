@@ -24,20 +24,27 @@ set -u
 # The pane, tmux and these helpers all count in characters: a UTF-8 locale for all.
 export LC_ALL=C.UTF-8
 
-E2E_SOCKET_BASE="quillory-e2e-$$-${RANDOM}${RANDOM}"
+E2E_SOCKET_BASE="quillory-e2e"
 E2E_SERVERS=0
 # Every start gets a server of its own: a server just killed may still be going away
 # when the next one starts on the same socket.
 E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/quillory-e2e.XXXXXX")"
+# tmux leaves its sockets behind when a server ends: they are made in the scratch
+# folder, so that they go with it.
+export TMUX_TMPDIR="$E2E_TMP"
+unset TMUX
 E2E_TARGET="e2e:0.0"
 E2E_TIMEOUT="${E2E_TIMEOUT:-10}"  # seconds, for every wait
 E2E_RC=""
 E2E_PID=""
 
 E2E_SHARED=""
+# On every way out, a failed check or a signal (ctest's timeout) too: each server
+# killed, the scratch folders removed.
 e2e_cleanup() {
     local n
+    trap - EXIT INT TERM HUP
     for ((n = 0; n <= E2E_SERVERS; n++)); do
         tmux -L "$E2E_SOCKET_BASE-$n" kill-server >/dev/null 2>&1
     done
@@ -45,6 +52,9 @@ e2e_cleanup() {
     [ -z "$E2E_SHARED" ] || rm -rf "$E2E_SHARED"
 }
 trap e2e_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
@@ -79,6 +89,15 @@ e2e_pass() { echo "PASS: $(basename "$0")"; exit 0; }
 e2e_skip() { echo "SKIP: $(basename "$0"): $*"; exit 77; }
 
 e2e_note() { echo "  - $*"; }
+
+# e2e_needs COMMAND...: skips the test where one of them is missing.
+e2e_needs() {
+    local command
+    for command in "$@"; do
+        command -v "$command" >/dev/null 2>&1 || e2e_skip "$command is not installed"
+    done
+}
+e2e_needs tmux
 
 # A fresh directory for the program to work in; prints its path.
 e2e_workdir() {
@@ -127,7 +146,10 @@ e2e_start() {
         echo "exec sleep 3600"
     } > "$run"
 
+    # tmux runs the pane's command with the user's login shell, which for a builder's
+    # account (nobody) is nologin.
     e2e_tmux set-option -g status off \; \
+        set-option -g default-shell "$(command -v bash)" \; \
         set-option -g default-size "${cols}x${rows}" \; \
         new-session -d -s e2e -x "$cols" -y "$rows" "bash $run" \
         || e2e_fail "could not start tmux"
@@ -340,6 +362,69 @@ e2e_assert_restored() {
 
 # The pane's terminal device, for writing to the screen behind the program's back.
 e2e_pane_tty() { e2e_flag pane_tty; }
+
+# How many bytes of input the pane's terminal holds that the program has not read yet.
+e2e_input_waiting() {
+    python3 -c 'import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+print(struct.unpack("i", fcntl.ioctl(fd, termios.TIOCINQ, b"\0" * 4))[0])' "$(e2e_pane_tty)"
+}
+
+# e2e_wait_input_waiting [SECONDS]: until what was sent has reached the program's
+# terminal, unread (tmux writes it to the pane in its own time).
+e2e_wait_input_waiting() {
+    local limit=$(( ${1:-$E2E_TIMEOUT} * 50 )) i=0
+    until [ "$(e2e_input_waiting)" -gt 0 ]; do
+        i=$((i + 1)); [ $i -le $limit ] || e2e_fail "the input never reached the program's terminal"
+        sleep 0.02
+    done
+}
+
+# e2e_wait_input_taken [SECONDS]: until the program has read all its input and waits
+# (asleep) for more; its screen may still be on the way to tmux.
+e2e_wait_input_taken() {
+    local limit=$(( ${1:-$E2E_TIMEOUT} * 50 )) i=0
+    until [ "$(e2e_input_waiting)" = 0 ] && [ "$(e2e_process_state)" = S ]; do
+        i=$((i + 1)); [ $i -le $limit ] || e2e_fail "the program never took its input and waited"
+        sleep 0.02
+    done
+}
+
+# e2e_wait_settled [SECONDS]: until the program has taken its input and waits, and
+# the pane has stopped changing (tmux draws what the program wrote in its own time).
+e2e_wait_settled() {
+    local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0 before after
+    e2e_wait_input_taken "${1:-}"
+    before="$(e2e_capture_e)"
+    while :; do
+        sleep 0.1
+        after="$(e2e_capture_e)"
+        [ "$after" != "$before" ] || return 0
+        before="$after"
+        i=$((i + 1)); [ $i -le $limit ] || e2e_fail "the pane never stopped changing"
+    done
+}
+
+# Holding the opens of chosen files (hold_files.cpp, the test's $3): e2e_hold_env
+# PATTERNS prints the -e options for e2e_start; e2e_wait_held waits until an open is
+# held and prints the file's path; e2e_release lets it go.
+E2E_HOLD="$E2E_TMP/hold"
+e2e_hold_env() {
+    mkdir -p "$E2E_HOLD"
+    [ -p "$E2E_HOLD/gate" ] || mkfifo "$E2E_HOLD/gate"
+    printf '%s\n' -e "LD_PRELOAD=$E2E_HOLD_LIBRARY" -e "QUILLORY_HOLD=$E2E_HOLD" -e "QUILLORY_HOLD_MATCH=$1"
+}
+e2e_held() { [ -s "$E2E_HOLD/held" ]; }
+e2e_wait_held() {
+    e2e_wait_file "$E2E_HOLD/held" || e2e_fail "no open was held"
+    cat "$E2E_HOLD/held"; echo
+}
+e2e_release() {
+    rm -f "$E2E_HOLD/held"
+    timeout "$E2E_TIMEOUT" bash -c 'echo go > "$1"' release "$E2E_HOLD/gate" \
+        || e2e_fail "the held open never took its go"
+}
+E2E_HOLD_LIBRARY="${3:-}"
 
 # The program's scheduler state (R, S, T, ...), and a wait until it is STATE.
 e2e_process_state() { awk '{ print $3 }' "/proc/$E2E_PID/stat"; }

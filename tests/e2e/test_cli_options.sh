@@ -4,6 +4,7 @@
 # be used is named with the reason, status 1, before the terminal is touched.
 . "$(dirname "$0")/lib.sh"
 reader="$(realpath "$1")"
+e2e_needs python3
 pty="$(realpath "$(dirname "$0")/cli_pty.py")"
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(dirname "$reader")/CMakeCache.txt")"

@@ -104,8 +104,15 @@ e2e_note "SIGTERM twice at a terminal that reads nothing: ended in $took ms, the
 
 start_relayed "$dir" sh -c 'ulimit -v 102400; exec "$0"' "$reader"
 robust_view_first_issue
+# The resize taken: the reader, asleep at the viewer, has woken for it and sleeps again.
+woken() { cat /proc/"$QUILLORY_PID"/task/*/status | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
+before="$(woken)"
 tell size 65535 65535
-sleep 1
+i=0
+until [ "$(woken)" -gt "$before" ] && [ "$(awk '{ print $3 }' "/proc/$QUILLORY_PID/stat")" = S ]; do
+    i=$((i + 1)); [ $i -le 500 ] || e2e_fail "the reader never took the resize to 65535x65535"
+    sleep 0.02
+done
 kill -0 "$QUILLORY_PID" 2>/dev/null && ! ended || e2e_fail "the reader ended at 65535x65535: $(e2e_stderr)"
 peak="$(awk '/^VmHWM:/ { print $2 }' "/proc/$QUILLORY_PID/status")"
 [ "$peak" -lt 20000 ] || e2e_fail "$peak KiB at 65535x65535"
@@ -144,7 +151,14 @@ e2e_wait_exit; e2e_expect_rc 0
 e2e_assert_restored
 e2e_note "a 1 TB issue: $read_so_far bytes read, Esc during its load back at the issue menu"
 
-for kib in 5000 6000 7000 8000 12000; do
+# From the lowest limit under which the dynamic loader can map the program and its
+# libraries at all (lower, the loader fails before the program runs), up.
+least=1000
+until sh -c "ulimit -v $least; exec \"\$0\" --version" "$reader" >/dev/null 2>&1; do
+    least=$((least + 1000))
+    [ $least -le 200000 ] || e2e_fail "the program does not start under ulimit -v 200000"
+done
+for kib in $least $((least + 1000)) $((least + 2000)) $((least + 3000)) $((least + 7000)); do
     e2e_start -d "$issues" -- sh -c "ulimit -v $kib; exec \"\$0\"" "$reader"
     for key in Enter Enter Space Escape Escape Escape; do
         i=0

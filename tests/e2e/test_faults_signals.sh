@@ -15,6 +15,7 @@
 # | the terminal closed    | the viewer                     | the reader ends, not left        |
 # |                        |                                | running or spinning              |
 . "$(dirname "$0")/lib.sh"
+e2e_needs python3
 . "$(dirname "$0")/reader_lib.sh"
 . "$(dirname "$0")/robust_lib.sh"
 reader="$1"
@@ -81,7 +82,7 @@ for place in viewer article-menu message; do
     e2e_signal INT
     e2e_signal INT
     e2e_keys F11     # no key word: dropped, but read only after both breaks were taken
-    sleep 0.2
+    e2e_wait_settled
     e2e_running || e2e_fail "SIGINT in the $place ended the reader"
     [ "$(e2e_capture_e)" = "$before" ] || e2e_fail "SIGINT in the $place changed the screen"
     # The journey goes on from where it was, to the usual end.

@@ -3,6 +3,7 @@
 # the slider jumps through a long article menu, a held arrow scrolls the viewer, and
 # the right button goes back screen by screen until the program ends.
 . "$(dirname "$0")/lib.sh"
+e2e_needs python3
 . "$(dirname "$0")/reader_lib.sh"
 
 e2e_start -d "$(reader_issues)" -- "$1"
@@ -38,7 +39,7 @@ e2e_note "holding the left button on the down arrow scrolls until it is released
 e2e_mouse 0 79 24 M
 e2e_wait_for "The Case of the Vanishing Directory"
 e2e_mouse 0 79 24 m
-sleep 0.3
+e2e_wait_settled
 top="$(e2e_row 3)"
 sleep 0.5
 [ "$(e2e_row 3)" = "$top" ] || e2e_fail "the page still moves after the release"

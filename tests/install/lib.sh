@@ -5,12 +5,22 @@ export LC_ALL=C.UTF-8
 SOURCE="$(realpath "$1")" BUILD="$(realpath "$2")" VERSION="$3"
 TMP="$(mktemp -d "${TMPDIR:-/tmp}/quillory-install.XXXXXX")"
 trap 'rm -rf "$TMP"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "  - $*"; }
 pass() { echo "PASS: $(basename "$0")"; exit 0; }
 # ctest counts this status as a skip (SKIP_RETURN_CODE), not a pass.
 skip() { echo "SKIP: $(basename "$0"): $*"; exit 77; }
+# needs COMMAND...: skips the test where one of them is missing.
+needs() {
+    local command
+    for command in "$@"; do
+        command -v "$command" >/dev/null 2>&1 || skip "$command is not installed"
+    done
+}
 
 # What an install puts under its prefix, with each file's mode, sorted.
 expected_files() {
@@ -37,7 +47,11 @@ installed_files() {
 # builds run at the lowest priority and on half the cores: the end-to-end tests that
 # run beside them time keys and clicks.
 package_jobs=$(( ($(nproc) + 1) / 2 ))
-quiet_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL nice -n 19 make --no-print-directory JOBS="$package_jobs" "$@"; }
+# It installs no package: what is missing makes it fail.
+quiet_make() {
+    env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL nice -n 19 \
+        make --no-print-directory JOBS="$package_jobs" INSTALL_MISSING=no "$@"
+}
 project_make() { quiet_make -C "$SOURCE" BUILD="$BUILD" "$@"; }
 
 # manual_examples FILE.gz: the sample issues' folder that the manual names.

@@ -2,7 +2,11 @@
 # modes, under DESTDIR/PREFIX; the installed program and manual work from there and
 # the manual names the samples under that prefix; cmake --install --prefix gives the
 # same tree; make uninstall takes back only ours, and the folders the install made.
+# All of it under umask 022 and under 002, many a user's default.
 . "$(dirname "$0")/lib.sh"
+needs man gzip
+
+umask "${INSTALL_UMASK:-022}"
 
 root="$TMP/root"
 # As on a real system, some of the folders are there before.
@@ -14,7 +18,9 @@ project_make install PREFIX=/usr/local DESTDIR="$root" > "$TMP/log" 2>&1 \
 installed_files "$root/usr/local" > "$TMP/got"
 expected_files > "$TMP/want"
 diff -u "$TMP/want" "$TMP/got" || fail "make install: not the expected files"
-note "make install PREFIX=/usr/local DESTDIR=...: the expected files and modes"
+made="$(cd "$root/usr/local" && find . -mindepth 1 -type d ! -path ./share ! -path ./share/man ! -perm 755 -printf '%m %P\n')"
+[ -z "$made" ] || fail "make install made folders that are not 755: $made"
+note "make install PREFIX=/usr/local DESTDIR=... (umask $(umask)): the expected files and modes, folders 755"
 
 [ "$("$root/usr/local/bin/quillory" --version)" = "quillory $VERSION" ] \
     || fail "the installed quillory --version"
@@ -44,6 +50,7 @@ note "cmake --install --prefix: the same tree, the manual naming that prefix's s
 # Uninstall: every file of ours goes, and every folder the install made while it is
 # empty; a stranger's file and the folders that were there before stay.
 printf 'not ours\n' > "$root/usr/local/bin/other-program"
+chmod 644 "$root/usr/local/bin/other-program"
 project_make uninstall PREFIX=/usr/local DESTDIR="$root" > "$TMP/log" 2>&1 \
     || fail "make uninstall: $(cat "$TMP/log")"
 [ "$(installed_files "$root")" = "644 usr/local/bin/other-program" ] \

@@ -2,6 +2,7 @@
 # lintian runs it), every section a user looks for in man-pages(7)'s order, within 80
 # columns, the version and the sample issues' folder filled in.
 . "$(dirname "$0")/lib.sh"
+needs groff mandoc man
 page="$BUILD/quillory.1"
 [ -f "$page" ] || fail "the build made no quillory.1"
 

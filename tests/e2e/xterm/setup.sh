@@ -9,6 +9,9 @@ if cmp -s "$here/package-lock.json" "$dir/package-lock.json" &&
    [ -f "$dir/node_modules/node-pty/build/Release/pty.node" ]; then
     exit 0
 fi
+for command in node npm; do
+    command -v "$command" >/dev/null || { echo "SKIP: $command is not installed"; exit 77; }
+done
 rm -rf "$dir/node_modules"
 cp "$here/package.json" "$here/package-lock.json" "$dir/"
 # node-pty is compiled against the headers of the node that will load it, which the
@@ -16,5 +19,8 @@ cp "$here/package.json" "$here/package-lock.json" "$dir/"
 # the modules themselves.
 export npm_config_nodedir=/usr
 cd "$dir"
-npm ci --no-audit --no-fund
+if ! npm ci --no-audit --no-fund; then
+    npm ping >/dev/null 2>&1 || { echo "SKIP: npm's registry cannot be reached"; exit 77; }
+    exit 1
+fi
 test -f node_modules/node-pty/build/Release/pty.node
