@@ -25,6 +25,11 @@ public:
     // Present, wait until input comes or something falls due, pump. A waiting loop
     // calls it on every look, so with nothing due it blocks rather than polls.
     virtual void idle() = 0;
+    // True when an animation should show its last frame at once: a key or a button
+    // press has come that the program has not read yet (here, the keyboard buffer and
+    // the mouse driver's queue; a backend adds what it holds itself), or the person
+    // asked for less motion. Takes nothing and waits for nothing.
+    virtual bool openAtOnce();
     // Ends the program: the terminal is restored first, then `report` (when not empty)
     // goes to standard error as one line.
     [[noreturn]] virtual void terminate(int exitCode, const std::string& report) = 0;
@@ -43,6 +48,7 @@ inline void sleep(uint32_t ms) { backend().sleepMs(ms); }
 inline void present() { backend().present(); }
 inline void pump() { backend().pump(); }
 inline void idle() { backend().idle(); }
+inline bool openAtOnce() { return backend().openAtOnce(); }
 
 // The break key: the backend calls the installed handler when the user asks for a
 // break (SIGINT on a terminal). The handler must only set a flag.

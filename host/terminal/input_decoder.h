@@ -29,6 +29,7 @@ public:
     // (a lone ESC becomes the Esc key; a broken sequence is dropped).
     void timeout(uint64_t nowMs);
     bool next(InputEvent& event);
+    const std::deque<InputEvent>& decoded() const { return events_; }  // not yet taken by next()
     // An incomplete sequence is held; the caller should look again by this time.
     bool holding() const { return !pending_.empty(); }
     uint64_t deadline() const { return pendingSince_ + ESC_TIMEOUT_MS; }

@@ -96,6 +96,8 @@ public:
         pump();
     }
 
+    bool openAtOnce() override { return Backend::openAtOnce() || input_.keyOrPressWaiting(nowMs()); }
+
     [[noreturn]] void terminate(int exitCode, const std::string& report) override {
         // The last frame matters only where it stays: on an alternate screen it would
         // be thrown away at once, and its cursor would change the terminal's style.

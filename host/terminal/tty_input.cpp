@@ -53,6 +53,20 @@ int TtyInput::idleTimeoutMs(uint64_t nowMs) const {
     return timeout;
 }
 
+bool TtyInput::keyOrPressWaiting(uint64_t nowMs) {
+    // A hang-up found here is found again by the next pump.
+    (void)read(nowMs);
+    if (!waitingKeys_.empty()) return true;
+    int x = 0, y = 0;
+    uint16_t before = 0;
+    host::mouse::state(x, y, before);
+    for (const InputEvent& event : decoder_.decoded()) {
+        if (event.kind == InputEvent::Kind::Key || (event.buttons & ~before) != 0) return true;
+        before = event.buttons;
+    }
+    return false;
+}
+
 void TtyInput::moveWaitingKeys() {
     while (!waitingKeys_.empty() && keyboard::push(waitingKeys_.front())) waitingKeys_.pop_front();
 }

@@ -24,6 +24,10 @@ public:
     // releases pass.
     void dispatch(const Layout& layout);
 
+    // A key or a button press has arrived that dispatch has not handed on yet. Reads
+    // what has come, and hands on nothing.
+    bool keyOrPressWaiting(uint64_t nowMs);
+
     // When the caller should look again although no byte comes.
     bool holding() const { return decoder_.holding(); }
     uint64_t deadline() const { return decoder_.deadline(); }
