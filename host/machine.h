@@ -30,6 +30,13 @@ public:
     // the mouse driver's queue; a backend adds what it holds itself), or the person
     // asked for less motion. Takes nothing and waits for nothing.
     virtual bool openAtOnce();
+    // Show what is drawn and take in what has arrived, without waiting: what a busy
+    // loop does to stay stoppable. A browser gives way here for a moment, as its page
+    // can hand input over only then.
+    virtual void glance() {
+        present();
+        pump();
+    }
     // Ends the program: the terminal is restored first, then `report` (when not empty)
     // goes to standard error as one line.
     [[noreturn]] virtual void terminate(int exitCode, const std::string& report) = 0;
@@ -49,6 +56,7 @@ inline void present() { backend().present(); }
 inline void pump() { backend().pump(); }
 inline void idle() { backend().idle(); }
 inline bool openAtOnce() { return backend().openAtOnce(); }
+inline void glance() { backend().glance(); }
 
 // The break key: the backend calls the installed handler when the user asks for a
 // break (SIGINT on a terminal). The handler must only set a flag.
