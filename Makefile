@@ -24,6 +24,8 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev
 # node and npm, wanted only when npm or node's headers are missing: nodesource's nodejs
 # carries its own npm and headers and conflicts with Debian's npm package.
 NODE_PACKAGES := nodejs npm
+# make bench-find compares the reader's search with ripgrep's too.
+FIND_BENCH_PACKAGES := ripgrep
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # install_missing PACKAGES: installs those not installed yet; as another user than
@@ -159,8 +161,9 @@ fuzz: deps-fuzz
 bench: build
 	bash bench/run.sh $(BUILD)
 
-# Finding a word across every issue at its largest, against grep -c -i.
+# Finding a word across every issue at its largest, against grep -c -i and ripgrep.
 bench-find: build
+	$(call install_missing,$(FIND_BENCH_PACKAGES))
 	bash bench/find.sh $(BUILD)
 
 clean:
