@@ -16,16 +16,12 @@ put the menu's backdrop back). The pty answers a status request as a terminal do
 
 import json
 import os
-import pty
-import select
-import signal
 import statistics
 import subprocess
 import sys
 import time
-import fcntl
-import struct
-import termios
+
+from pty_reader import Reader
 
 ISSUES, LINES, LINELENGTH, EVERY = 22, 10000, 255, 2000
 PRESENT, ABSENT = "quokka", "zyzzyva"
@@ -33,7 +29,6 @@ RUNS = 5
 WORDS = ["the", "modem", "message", "base", "sysop", "of", "and", "a", "reader", "file", "upload", "night",
          "board", "caller", "door", "game", "review", "book", "letter", "Quillory", "issue", "line", "to", "in"]
 PATTERN = "\u2591".encode()  # the menu's backdrop
-STATUS_REQUEST, STATUS_ANSWER = b"\x1b[5n", b"\x1b[0n"
 
 
 def issue_text(issue):
@@ -69,59 +64,8 @@ def file_names():
     return ["QEX-%d.TXT" % issue for issue in range(1, ISSUES + 1)]
 
 
-class Reader:
-    """The reader on a pty; everything it writes is kept, status requests answered."""
-
-    def __init__(self, program, folder):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(folder)
-            env = {"TERM": "xterm-256color", "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
-            os.execve(program, [program], env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.output = b""
-        self.chunks = []  # (monotonic ns, offset where the chunk starts)
-
-    def read(self, timeout):
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
-            return False
-        data = os.read(self.fd, 65536)
-        self.chunks.append((time.monotonic_ns(), len(self.output)))
-        self.output += data
-        for _ in range(data.count(STATUS_REQUEST)):
-            os.write(self.fd, STATUS_ANSWER)
-        return True
-
-    def wait_for(self, text, since=0, limit=20.0):
-        end = time.monotonic() + limit
-        while self.output.find(text, since) < 0:
-            if time.monotonic() > end:
-                raise RuntimeError("the reader never showed %r" % text)
-            self.read(0.1)
-        return self.output.find(text, since)
-
-    def settle(self, quiet=0.3):
-        while self.read(quiet):
-            pass
-
-    def send(self, data):
-        os.write(self.fd, data)
-        return time.monotonic_ns()
-
-    def end(self):
-        os.kill(self.pid, signal.SIGTERM)
-        try:
-            while self.read(0.2):
-                pass
-        except OSError:
-            pass
-        os.waitpid(self.pid, 0)
-        os.close(self.fd)
-
-
 def search_once(program, folder, word, present):
-    reader = Reader(program, folder)
+    reader = Reader(program, folder, 80, 25)
     try:
         reader.settle()
         reader.send(b"\x1b[H")  # Home: goes on, and the issue menu takes it harmlessly

@@ -66,17 +66,33 @@ private:
         Look look;  // the attributes in force, when known
     };
 
+    // The cursor and the attributes in force: what a try changes besides the cells.
+    struct Marks {
+        int row, column;
+        bool lookKnown;
+        Look look;
+    };
+    static Marks marksOf(const State& state);
+    static void setMarks(State& state, const Marks& marks);
+
     bool sameOnScreen(const Glyph& shown, const Glyph& wanted) const;
+    bool sameRow(const State& state, const Glyph* wanted, int row) const;  // byte for byte
     uint64_t appearance(const Glyph& glyph) const;
 
-    void paintRows(State& state, const Glyph* wanted, std::string& out) const;
-    void paintRow(State& state, const Glyph* wanted, int row, std::string& out) const;
+    // Rows low to high, each from column left to right where it is right outside them.
+    void paintRows(State& state, const Glyph* wanted, int low, int high, int left, int right,
+                   std::string& out) const;
+    void paintRow(State& state, const Glyph* wanted, int row, int from, int to, std::string& out) const;
     // How many cells from `column` (a blank that differs) are best erased, and how;
     // 0 when writing them is cheaper.
     int eraseRun(const Glyph* shown, const Glyph* want, int column, std::string& erase) const;
     void clearAll(State& state, uint16_t look, std::string& out) const;
-    bool planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
-                    int& shift) const;
+    // The columns, first to last, where rows low to high changed.
+    void changedColumns(const State& state, const Glyph* wanted, int low, int high, int& left, int& right) const;
+    // A block within the rows low to high (those that changed, in columns left to
+    // right) worth scrolling.
+    bool planScroll(const State& state, const Glyph* wanted, int low, int high, int left, int right, int& top,
+                    int& bottom, int& shift) const;
     int sameCells(const State& state, const Glyph* wanted, int row, int shownRow) const;
     enum class ScrollBy { Region, Lines };
     bool canScroll(ScrollBy by, int shift) const;
@@ -100,6 +116,7 @@ private:
     int top_ = 0, left_ = 0;
     bool part_ = false;
     State state_;
+    std::vector<Glyph> spanBefore_, spanBest_;  // the changed rows around the tries; kept for their room
 };
 
 // The attribute bytes that change the look in force to `to` (`from` null: not known).

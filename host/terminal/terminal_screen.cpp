@@ -179,6 +179,7 @@ void TerminalScreen::resize(int columns, int rows) {
     paintedLeft_ = (columns - paintedColumns) / 2;
     paintedTop_ = (rows - paintedRows) / 2;
     wanted_.assign(static_cast<size_t>(paintedColumns) * paintedRows, Glyph{});
+    borderFilled_ = false;
     painter_.resize(paintedColumns, paintedRows);
     painter_.place(paintedTop_, paintedLeft_, paintedColumns < columns || paintedRows < rows);
     invalidate();
@@ -212,7 +213,9 @@ void TerminalScreen::reassert() {
 void TerminalScreen::buildWanted(const Frame& frame) {
     const int columns = painter_.columns();
     if (layout_.fits) {
-        std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', BORDER_LOOK});
+        // The border around the screen stays as it is from frame to frame.
+        if (!borderFilled_) std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', BORDER_LOOK});
+        borderFilled_ = true;
         const int top = layout_.top - paintedTop_, left = layout_.left - paintedLeft_;
         for (int row = 0; row < SCREEN_ROWS; ++row) {
             Glyph* line = &wanted_[static_cast<size_t>(top + row) * columns + left];
@@ -225,6 +228,7 @@ void TerminalScreen::buildWanted(const Frame& frame) {
         return;
     }
     std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', NOTICE_LOOK});
+    borderFilled_ = false;
     const std::wstring notice = noticeText(layout_, ascii_);
     const int length = std::min(static_cast<int>(notice.size()), columns);
     Glyph* line = &wanted_[static_cast<size_t>(painter_.rows() / 2) * columns +

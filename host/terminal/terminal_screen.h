@@ -99,6 +99,7 @@ private:
     std::string enter_, leavePlain_, leaveStyled_;
     std::string out_;  // what the next write sends
     std::vector<Glyph> wanted_;
+    bool borderFilled_ = false;  // wanted_ holds the border around the screen already
     bool unknown_ = true;  // what the terminal shows is not known: the next frame repaints
     Frame shown_;          // the frame last drawn, unless unknown_
     bool looksBlink_ = true;
