@@ -306,6 +306,7 @@ struct Meaning {
     int column = 0;
     int row = 0;
     bool release = false;
+    bool status = false;            // the answer to a status request
 };
 
 // xterm's modifier parameter: 1 plus the modifier bits; absent means none.
@@ -364,6 +365,7 @@ Meaning meaningOf(const Sequence& q) {
     if (q.introducer == 'O') return letterKey(q, find(SS3_KEYS, byFinal));
     if (q.marker == '[') return q.count == 0 ? letterKey(q, find(LINUX_KEYS, byFinal)) : Meaning{};
     if (q.marker != 0) return {};  // replies such as CSI ? ... c
+    if (q.final == 'n') return Meaning{.status = q.count == 1 && (q.params[0] == 0 || q.params[0] == 3)};
     if (q.final == '~' || q.final == '^' || q.final == '$' || q.final == '@') return numberedKey(q);
     return letterKey(q, find(CSI_KEYS, byFinal));  // CSI I and CSI O (focus) have no entry
 }
@@ -454,6 +456,7 @@ size_t InputDecoder::decodeSequence(size_t at, bool final) {
     const Meaning m = meaningOf(q);
     if (m.key != nullptr) emitKey(wordFor(*m.key, m.modifiers));
     if (m.mouse) emitMouse(m.button, m.column, m.row, m.release);
+    if (m.status) events_.push_back(InputEvent{.kind = InputEvent::Kind::StatusAnswer});
     return q.length;
 }
 

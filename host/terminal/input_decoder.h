@@ -11,7 +11,7 @@
 namespace host::terminal {
 
 struct InputEvent {
-    enum class Kind { Key, Mouse };
+    enum class Kind { Key, Mouse, StatusAnswer };  // the last: ESC [ 0 n, never a key
     Kind kind = Kind::Key;
     uint16_t key = 0;      // Kind::Key: the key word
     uint16_t buttons = 0;  // Kind::Mouse: buttons held after this report (left 1, right 2, center 4)

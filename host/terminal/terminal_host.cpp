@@ -6,6 +6,7 @@
 // here writes to standard output.
 #include "host/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -49,6 +50,7 @@ public:
         options.colours.xtermVersion = std::getenv("XTERM_VERSION");
         options.colours.insideGnuScreen = insideGnuScreen();
         options.mouse = true;
+        options.pace = true;
         const TerminalScreen::OpenResult result = screen_.open(stdout, stdin, options);
         if (result == TerminalScreen::OpenResult::Open) refreshSize();
         return result;
@@ -74,13 +76,17 @@ public:
     void present() override {
         serviceSignals();
         composeFrame(frame_);
-        screen_.draw(frame_);
+        screen_.draw(frame_, nowMs());
     }
 
     void pump() override {
         serviceSignals();
         if (!input_.read(nowMs())) hangUp();
         input_.dispatch(screen_.layout());
+        if (input_.takeStatusAnswers() > 0) {
+            screen_.answered();
+            if (screen_.frameHeld()) present();  // the latest frame, now that the line is clear
+        }
         mouse::deliver();
     }
 
@@ -89,7 +95,7 @@ public:
     void idle() override {
         present();
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
-        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, input_.idleTimeoutMs(nowMs())) > 0 &&
+        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, idleTimeoutMs()) > 0 &&
             (fds[1].revents & POLLIN)) {
             signals::drainWake();
         }
@@ -101,7 +107,10 @@ public:
     [[noreturn]] void terminate(int exitCode, const std::string& report) override {
         // The last frame matters only where it stays: on an alternate screen it would
         // be thrown away at once, and its cursor would change the terminal's style.
-        if (screen_.isOpen() && screen_.lastFrameStays()) present();
+        if (screen_.isOpen() && screen_.lastFrameStays()) {
+            screen_.awaitAnswer();
+            present();
+        }
         restore();
         if (!report.empty()) {
             // A closed pipe for a report must not turn the error's number into SIGPIPE's.
@@ -116,6 +125,14 @@ public:
     void restore() { screen_.close(); }
 
 private:
+    // The sooner of what input needs and a frame held for the terminal's answer.
+    int idleTimeoutMs() {
+        const uint64_t now = nowMs();
+        const int input = input_.idleTimeoutMs(now), frame = screen_.heldFrameDueMs(now);
+        if (input < 0) return frame;
+        return frame < 0 ? input : std::min(input, frame);
+    }
+
     void serviceSignals() {
         unsigned noted = signals::takeNoted();
         if (noted & signals::SUSPEND) {

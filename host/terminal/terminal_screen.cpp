@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <langinfo.h>
+#include <poll.h>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -24,6 +25,10 @@ constexpr uint16_t NOTICE_LOOK = 257;
 // Button presses and releases, motion with or without a button, in the SGR form.
 constexpr std::string_view MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
+
+// The status request and the answer of a terminal in good order.
+constexpr std::string_view STATUS_REQUEST = "\033[5n";
+constexpr std::string_view STATUS_ANSWER = "\033[0n";
 
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -72,6 +77,9 @@ TerminalScreen::OpenResult TerminalScreen::open(FILE* out, FILE* in, const Optio
     painter_.setTerminal(&info_, mode_, !ascii_);
     looksBuilt_ = false;
     mouse_ = options.mouse && terminalHasMouse(mouseFactsOf(info_));
+    // The status request is ANSI; a terminal of another kind is never asked.
+    pace_ = options.pace && painter_.ansi();
+    asked_ = held_ = answeredOnce_ = false;
     buildWayInAndOut();
     shownStyle_ = -1;
     styleChanged_ = false;
@@ -128,6 +136,7 @@ void TerminalScreen::takeOver() {
 }
 
 void TerminalScreen::giveBack() {
+    awaitAnswer();
     signals::armRestore(false);
     // Without a screen of its own to go back to, the shell goes on below what we drew.
     if (info_.leaveFullScreen.empty()) {
@@ -207,6 +216,7 @@ void TerminalScreen::reassert() {
     if (mouse_) out_ += MOUSE_ON;
     cursorShown_ = -1;
     shownStyle_ = -1;
+    asked_ = held_ = false;  // its answer went to whoever read the terminal meanwhile
     invalidate();
 }
 
@@ -255,9 +265,21 @@ void TerminalScreen::placeCursor(const CursorLook& cursor, std::string& out) {
     cursorShown_ = 1;
 }
 
-void TerminalScreen::draw(const Frame& frame) {
+void TerminalScreen::draw(const Frame& frame, uint64_t nowMs) {
     if (!isOpen()) return;
-    if (!unknown_ && shown_ == frame) return;
+    if (!unknown_ && shown_ == frame) {
+        held_ = false;
+        return;
+    }
+    if (asked_) {
+        if (nowMs < askedAt_ + answerLimitMs()) {
+            held_ = true;
+            return;
+        }
+        asked_ = false;
+        if (!answeredOnce_) pace_ = false;  // it does not answer
+    }
+    held_ = false;
     if (!looksBuilt_ || frame.blink != looksBlink_ || frame.border != looksBorder_) {
         buildLooks(frame.blink, frame.border);
     }
@@ -267,7 +289,38 @@ void TerminalScreen::draw(const Frame& frame) {
     unknown_ = false;
     placeCursor(layout_.fits ? frame.cursor : CursorLook{}, out_);
     shown_ = frame;
+    if (pace_ && !out_.empty()) {
+        out_ += STATUS_REQUEST;
+        asked_ = true;
+        askedAt_ = nowMs;
+    }
     send();
+}
+
+int TerminalScreen::heldFrameDueMs(uint64_t nowMs) const {
+    if (!held_ || !asked_) return -1;
+    const uint64_t due = askedAt_ + answerLimitMs();
+    return due <= nowMs ? 0 : static_cast<int>(due - nowMs);
+}
+
+void TerminalScreen::awaitAnswer() {
+    if (!asked_) return;
+    asked_ = held_ = false;
+    // Whatever comes before the answer was typed for us, and goes with it.
+    std::string seen;
+    for (int left = static_cast<int>(ANSWER_LIMIT_MS); left > 0 && seen.find(STATUS_ANSWER) == std::string::npos;) {
+        pollfd waiting{inFd_, POLLIN, 0};
+        const int ready = poll(&waiting, 1, std::min(left, 50));
+        left -= 50;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        if ((waiting.revents & POLLIN) == 0) return;
+        char bytes[256];
+        const ssize_t got = ::read(inFd_, bytes, sizeof bytes);
+        if (got <= 0) return;
+        seen.append(bytes, static_cast<size_t>(got));
+        if (seen.size() > 4096) seen.erase(0, seen.size() - 16);
+    }
 }
 
 }  // namespace host::terminal

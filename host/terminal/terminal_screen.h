@@ -34,6 +34,7 @@ public:
         const char* terminalType = nullptr;  // nullptr: $TERM
         ColourFacts colours;  // what the environment says; terminfo adds the rest
         bool mouse = false;   // ask for mouse reports where the terminal has them
+        bool pace = false;    // frames wait for the terminal's answer (below)
     };
     enum class OpenResult { Open, UnknownTerminal, ModesRefused };
 
@@ -56,7 +57,27 @@ public:
     // Without a screen of its own to leave, what was drawn last stays on the terminal.
     bool lastFrameStays() const { return info_.leaveFullScreen.empty(); }
 
-    void draw(const Frame& frame);
+    // Pacing: after a frame the terminal is asked for its status (ESC [ 5 n), and the
+    // next frame goes out only once the answer is back. Until then a frame is held,
+    // not sent, and the next draw sends the latest: on a slow line the screen shows
+    // what is now, never a queue of frames nobody will see. A terminal that has not
+    // answered its first request within ANSWER_LIMIT_MS is drawn to as it comes, and
+    // not asked again. One that has answered before is only slow when it takes longer
+    // (a frame takes seconds at 9,600 baud): its held frame goes out after
+    // SLOW_ANSWER_LIMIT_MS, in case the answer was lost on the way.
+    static constexpr uint64_t ANSWER_LIMIT_MS = 1000;
+    static constexpr uint64_t SLOW_ANSWER_LIMIT_MS = 10000;
+    void draw(const Frame& frame, uint64_t nowMs = 0);
+    void answered() { asked_ = false, answeredOnce_ = true; }
+    bool frameHeld() const { return held_; }
+    // How long an idle program may wait before a held frame must go out regardless;
+    // -1 when no frame is held.
+    int heldFrameDueMs(uint64_t nowMs) const;
+    uint64_t answerLimitMs() const { return answeredOnce_ ? SLOW_ANSWER_LIMIT_MS : ANSWER_LIMIT_MS; }
+    // Before the terminal is given back: the answer still to come is read here, so
+    // that it reaches no one after us. At most ANSWER_LIMIT_MS, as a terminal that
+    // has stopped reading holds the way out up no longer.
+    void awaitAnswer();
     void resize(int columns, int rows);  // the terminal's new size; repaints all
     void invalidate();                   // the terminal's contents are unknown: repaint all
 
@@ -105,6 +126,12 @@ private:
     bool looksBlink_ = true;
     uint8_t looksBorder_ = 0;
     bool looksBuilt_ = false;
+
+    bool pace_ = false;      // the terminal is asked after each frame
+    bool asked_ = false;     // ... and its answer has not come yet
+    bool answeredOnce_ = false;
+    uint64_t askedAt_ = 0;
+    bool held_ = false;      // a frame was held for the answer
 
     int cursorShown_ = -1;       // -1 not known, 0 hidden, 1 shown
     int shownStyle_ = -1;        // the style we last set, -1 none since the terminal was ours

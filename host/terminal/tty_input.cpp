@@ -38,7 +38,7 @@ bool TtyInput::read(uint64_t nowMs) {
 }
 
 int TtyInput::idleTimeoutMs(uint64_t nowMs) const {
-    if (host::mouse::reportsPending()) return 0;
+    if (host::mouse::reportsPending() || !decoder_.decoded().empty()) return 0;
     if (!waitingKeys_.empty() && !keyboard::full()) return 0;
     int timeout = -1;
     int x = 0, y = 0;
@@ -61,6 +61,7 @@ bool TtyInput::keyOrPressWaiting(uint64_t nowMs) {
     uint16_t before = 0;
     host::mouse::state(x, y, before);
     for (const InputEvent& event : decoder_.decoded()) {
+        if (event.kind == InputEvent::Kind::StatusAnswer) continue;
         if (event.kind == InputEvent::Kind::Key || (event.buttons & ~before) != 0) return true;
         before = event.buttons;
     }
@@ -75,6 +76,10 @@ void TtyInput::dispatch(const Layout& layout) {
     moveWaitingKeys();
     InputEvent event;
     while (decoder_.next(event)) {
+        if (event.kind == InputEvent::Kind::StatusAnswer) {
+            ++statusAnswers_;
+            continue;
+        }
         if (event.kind == InputEvent::Kind::Key) {
             if (waitingKeys_.empty() && keyboard::push(event.key)) continue;
             if (waitingKeys_.size() < MAX_WAITING_KEYS) waitingKeys_.push_back(event.key);

@@ -24,6 +24,13 @@ public:
     // releases pass.
     void dispatch(const Layout& layout);
 
+    // The terminal's answers to status requests since the last call.
+    int takeStatusAnswers() {
+        const int answers = statusAnswers_;
+        statusAnswers_ = 0;
+        return answers;
+    }
+
     // A key or a button press has arrived that dispatch has not handed on yet. Reads
     // what has come, and hands on nothing.
     bool keyOrPressWaiting(uint64_t nowMs);
@@ -50,6 +57,7 @@ private:
     int fd_;
     InputDecoder decoder_;
     std::deque<uint16_t> waitingKeys_;
+    int statusAnswers_ = 0;
 };
 
 }  // namespace host::terminal

@@ -28,15 +28,19 @@ struct Event {
     uint16_t buttons = 0;
     int column = 0;
     int row = 0;
+    bool answer = false;  // the terminal's answer to a status request
     bool operator==(const Event&) const = default;
 };
 
 Event key(uint16_t word) { return {false, word, 0, 0, 0}; }
 Event mouse(uint16_t buttons, int column, int row) { return {true, 0, buttons, column, row}; }
+const Event ANSWER{false, 0, 0, 0, 0, true};
 
 void PrintTo(const Event& e, std::ostream* out) {
     char text[48];
-    if (e.mouse) {
+    if (e.answer) {
+        std::snprintf(text, sizeof text, "status answer");
+    } else if (e.mouse) {
         std::snprintf(text, sizeof text, "mouse(%u, %d, %d)", e.buttons, e.column, e.row);
     } else {
         std::snprintf(text, sizeof text, "key(0x%04X)", e.key);
@@ -133,6 +137,11 @@ const std::vector<Case> CASES = {
     // Unknown and broken sequences are dropped whole, never typed
     {"unknown numbered key", {CSI "99~" "x"}, {X}},
     {"terminal replies", {CSI "?1;2c" CSI "12;40R" CSI "I" CSI "O" "x"}, {X}},
+    // The answer to the reader's status request: never a key, whatever comes round it
+    {"status answers, good and bad", {CSI "0n" CSI "3n"}, {ANSWER, ANSWER}},
+    {"a status answer between keys", {"a" CSI "0n" CSI "A"}, {key(0x1E61), ANSWER, key(0x4800)}},
+    {"a status answer after esc", {ESC CSI "0n" "x"}, {key(0x011B), ANSWER, X}},
+    {"other status numbers are no answer", {CSI "5n" CSI "0;1n" CSI "?0n" "x"}, {X}},
     {"paste markers go, pasted text is typed", {CSI "200~" "hi" CSI "201~"}, {key(0x2368), key(0x1769)}},
     {"other keyboard protocols", {CSI "27;5;13~" CSI "13;5u" CSI "1:5A" CSI ">1u" "x"}, {X}},
     {"a control byte cuts a sequence and counts", {CSI "1;\r" CSI "1" CSI "A"}, {key(0x1C0D), key(0x4800)}},
@@ -196,6 +205,8 @@ std::vector<Event> drain(InputDecoder& decoder) {
     while (decoder.next(e)) {
         if (e.kind == InputEvent::Kind::Key) {
             events.push_back(key(e.key));
+        } else if (e.kind == InputEvent::Kind::StatusAnswer) {
+            events.push_back(ANSWER);
         } else {
             events.push_back(mouse(e.buttons, e.column, e.row));
         }
