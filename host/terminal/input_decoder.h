@@ -11,11 +11,13 @@
 namespace host::terminal {
 
 struct InputEvent {
-    enum class Kind { Key, Mouse, StatusAnswer };  // the last: ESC [ 0 n, never a key
+    // StatusAnswer: ESC [ 0 n; CursorReport: ESC [ row ; column R for a row from 2
+    // (row 1 is Shift-F3's form). Answers to the reader's own requests, never keys.
+    enum class Kind { Key, Mouse, StatusAnswer, CursorReport };
     Kind kind = Kind::Key;
     uint16_t key = 0;      // Kind::Key: the key word
     uint16_t buttons = 0;  // Kind::Mouse: buttons held after this report (left 1, right 2, center 4)
-    int column = 0;        // Kind::Mouse: terminal cell, 1-based, as the terminal reports it
+    int column = 0;        // Kind::Mouse, CursorReport: terminal cell, 1-based, as the terminal reports it
     int row = 0;
 };
 

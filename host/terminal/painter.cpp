@@ -332,10 +332,32 @@ void Painter::paintRow(State& state, const Glyph* wanted, int row, int from, int
         if (cornerScrolls && column == columns_ - 1) break;  // writing it would scroll
         move(state, wanted, row, column, out);
         setLook(state, looks_[look], out);
+        const int repeated = repeatRun(want, column, cornerScrolls ? columns_ - 1 : columns_);
         put(state, want[column], out);
         shown[column] = want[column];
         ++column;
+        if (repeated == 0) continue;
+        out += "\033[" + std::to_string(repeated) + "b";
+        std::copy(want + column, want + column + repeated, shown + column);
+        column += repeated;
+        state.column += repeated;
+        if (state.column >= columns_) state.row = state.column = -1;  // the wrap is pending
     }
+}
+
+int Painter::repeatRun(const Glyph* want, int column, int end) const {
+    if (!repeat_ || !info_->repeatsByCsi) return 0;
+    const Glyph first = want[column];
+    int length = 1;
+    while (column + length < end && want[column + length].ch == first.ch &&
+           canonical_[want[column + length].look] == canonical_[first.look]) {
+        ++length;
+    }
+    const int again = length - 1;
+    std::string glyph;
+    appendUtf8(glyph, first.ch, utf8_);
+    const size_t request = 3 + std::to_string(again).size();
+    return static_cast<size_t>(again) * glyph.size() > request ? again : 0;
 }
 
 bool Painter::canScroll(ScrollBy by, int shift) const {

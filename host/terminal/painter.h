@@ -41,6 +41,9 @@ public:
     void place(int top, int left, bool part);
     // Nothing the terminal shows or holds is known (someone else had it).
     void forget();
+    // A run of one glyph in one look may go as the glyph and REP (CSI n b): only for
+    // a terminal known to honour it, which many that claim it do not (tmux, screen).
+    void useRepeat(bool repeat) { repeat_ = repeat; }
 
     int columns() const { return columns_; }
     bool ansi() const { return ansi_; }
@@ -102,6 +105,8 @@ private:
     void move(State& state, const Glyph* wanted, int row, int column, std::string& out) const;
     void setLook(State& state, const Look& look, std::string& out) const;
     void put(State& state, const Glyph& glyph, std::string& out) const;
+    // Cells from `column` that may go out as one glyph repeated; 0 when not worth it.
+    int repeatRun(const Glyph* want, int column, int end) const;
 
     const Terminfo* info_ = nullptr;
     ColourMode mode_ = ColourMode::Sixteen;
@@ -115,6 +120,7 @@ private:
     int columns_ = 0, rows_ = 0;
     int top_ = 0, left_ = 0;
     bool part_ = false;
+    bool repeat_ = false;
     State state_;
     std::vector<Glyph> spanBefore_, spanBest_;  // the changed rows around the tries; kept for their room
 };

@@ -51,6 +51,7 @@ public:
         options.colours.insideGnuScreen = insideGnuScreen();
         options.mouse = true;
         options.pace = true;
+        options.probeRepeat = true;
         const TerminalScreen::OpenResult result = screen_.open(stdout, stdin, options);
         if (result == TerminalScreen::OpenResult::Open) refreshSize();
         return result;
@@ -83,6 +84,8 @@ public:
         serviceSignals();
         if (!input_.read(nowMs())) hangUp();
         input_.dispatch(screen_.layout());
+        int row = 0, column = 0;
+        if (input_.takeCursorReport(row, column)) screen_.cursorReported(row, column);
         if (input_.takeStatusAnswers() > 0) {
             screen_.answered();
             if (screen_.frameHeld()) present();  // the latest frame, now that the line is clear

@@ -29,6 +29,8 @@ constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
 // The status request and the answer of a terminal in good order.
 constexpr std::string_view STATUS_REQUEST = "\033[5n";
 constexpr std::string_view STATUS_ANSWER = "\033[0n";
+// The REP probe's row: from row 2 a cursor report is no key.
+constexpr int PROBE_ROW = 2;
 
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -93,7 +95,11 @@ TerminalScreen::OpenResult TerminalScreen::open(FILE* out, FILE* in, const Optio
         columns = size.ws_col;
         rows = size.ws_row;
     }
-    out_ = enter_;  // goes out with the first frame
+    out_ = enter_;  // goes out with the first frame, which clears what a probe writes
+    painter_.useRepeat(false);
+    probing_ = options.probeRepeat && info_.repeatsByCsi;
+    // A glyph of several bytes, as the ones repeated: tmux repeats ASCII only.
+    if (probing_) out_ += expand(info_.cursorAddress, PROBE_ROW - 1, 0) + (ascii_ ? " " : "\u2591") + "\033[1b\033[6n";
     cursorShown_ = 0;
     resize(columns, rows);
     return OpenResult::Open;
@@ -295,6 +301,12 @@ void TerminalScreen::draw(const Frame& frame, uint64_t nowMs) {
         askedAt_ = nowMs;
     }
     send();
+}
+
+void TerminalScreen::cursorReported(int row, int column) {
+    if (!probing_ || row != PROBE_ROW) return;
+    probing_ = false;
+    painter_.useRepeat(column == 3);
 }
 
 int TerminalScreen::heldFrameDueMs(uint64_t nowMs) const {

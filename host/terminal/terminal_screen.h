@@ -35,6 +35,10 @@ public:
         ColourFacts colours;  // what the environment says; terminfo adds the rest
         bool mouse = false;   // ask for mouse reports where the terminal has them
         bool pace = false;    // frames wait for the terminal's answer (below)
+        // Find out whether the terminal repeats a glyph by REP, where its terminfo
+        // entry says so: one glyph written and repeated once on row 2, and the cursor's
+        // place asked for. Until the answer (column 3) comes, nothing is repeated.
+        bool probeRepeat = false;
     };
     enum class OpenResult { Open, UnknownTerminal, ModesRefused };
 
@@ -69,6 +73,7 @@ public:
     static constexpr uint64_t SLOW_ANSWER_LIMIT_MS = 10000;
     void draw(const Frame& frame, uint64_t nowMs = 0);
     void answered() { asked_ = false, answeredOnce_ = true; }
+    void cursorReported(int row, int column);
     bool frameHeld() const { return held_; }
     // How long an idle program may wait before a held frame must go out regardless;
     // -1 when no frame is held.
@@ -132,6 +137,7 @@ private:
     bool answeredOnce_ = false;
     uint64_t askedAt_ = 0;
     bool held_ = false;      // a frame was held for the answer
+    bool probing_ = false;   // the REP probe's answer has not come
 
     int cursorShown_ = -1;       // -1 not known, 0 hidden, 1 shown
     int shownStyle_ = -1;        // the style we last set, -1 none since the terminal was ours

@@ -61,7 +61,7 @@ bool TtyInput::keyOrPressWaiting(uint64_t nowMs) {
     uint16_t before = 0;
     host::mouse::state(x, y, before);
     for (const InputEvent& event : decoder_.decoded()) {
-        if (event.kind == InputEvent::Kind::StatusAnswer) continue;
+        if (event.kind == InputEvent::Kind::StatusAnswer || event.kind == InputEvent::Kind::CursorReport) continue;
         if (event.kind == InputEvent::Kind::Key || (event.buttons & ~before) != 0) return true;
         before = event.buttons;
     }
@@ -78,6 +78,11 @@ void TtyInput::dispatch(const Layout& layout) {
     while (decoder_.next(event)) {
         if (event.kind == InputEvent::Kind::StatusAnswer) {
             ++statusAnswers_;
+            continue;
+        }
+        if (event.kind == InputEvent::Kind::CursorReport) {
+            reportedRow_ = event.row;
+            reportedColumn_ = event.column;
             continue;
         }
         if (event.kind == InputEvent::Kind::Key) {

@@ -31,6 +31,15 @@ public:
         return answers;
     }
 
+    // The last cursor position the terminal reported since the last call (1-based).
+    bool takeCursorReport(int& row, int& column) {
+        if (reportedRow_ == 0) return false;
+        row = reportedRow_;
+        column = reportedColumn_;
+        reportedRow_ = reportedColumn_ = 0;
+        return true;
+    }
+
     // A key or a button press has arrived that dispatch has not handed on yet. Reads
     // what has come, and hands on nothing.
     bool keyOrPressWaiting(uint64_t nowMs);
@@ -58,6 +67,7 @@ private:
     InputDecoder decoder_;
     std::deque<uint16_t> waitingKeys_;
     int statusAnswers_ = 0;
+    int reportedRow_ = 0, reportedColumn_ = 0;
 };
 
 }  // namespace host::terminal
