@@ -13,8 +13,8 @@ WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
 # terminfo entries of every terminal type they try (ncurses-term) and the python of
 # the slow-terminal test; the manual's, install's and package's checks; the browser
 # the page is tested in and the web server it is served from; node and npm for the
-# page's units and the xterm.js test.
-TEST_PACKAGES := $(PACKAGE_PACKAGES) $(WEB_PACKAGES) libgtest-dev libbenchmark-dev \
+# page's units and the xterm.js test; libvterm, a second terminal for the benchmarks.
+TEST_PACKAGES := $(PACKAGE_PACKAGES) $(WEB_PACKAGES) libgtest-dev libbenchmark-dev libvterm-dev pkg-config \
 	tmux ncurses-term less python3 man-db groff-base mandoc lintian devscripts binutils \
 	git chromium nginx
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (g++'s

@@ -188,7 +188,8 @@ uint64_t Painter::appearance(const Glyph& glyph) const {
     return static_cast<uint64_t>(glyph.ch) << 16 | canonical_[glyph.look];
 }
 
-void Painter::paint(const Glyph* wanted, std::string& out, bool clear, uint16_t clearLook) {
+void Painter::paint(const Glyph* wanted, std::string& out, bool clear, uint16_t clearLook, int firstRow,
+                    int lastRow) {
     if (clear) {
         clearAll(state_, clearLook, out);
         paintRows(state_, wanted, 0, rows_ - 1, 0, columns_ - 1, out);
@@ -196,7 +197,7 @@ void Painter::paint(const Glyph* wanted, std::string& out, bool clear, uint16_t 
     }
     // Only the rows from the first that changed to the last are looked at, so a key
     // costs what it changes, not what the terminal's size is.
-    int low = 0, high = rows_ - 1;
+    int low = firstRow >= 0 ? firstRow : 0, high = lastRow >= 0 ? std::min(lastRow, rows_ - 1) : rows_ - 1;
     while (low <= high && sameRow(state_, wanted, low)) ++low;
     while (high > low && sameRow(state_, wanted, high)) --high;
     if (low > high) return;
@@ -488,7 +489,7 @@ void Painter::scroll(State& state, const Glyph* wanted, int top, int bottom, int
     const int firstNew = shift > 0 ? bottom - count + 1 : top;
     // The rows scrolled in are blank in the background in force: make it the one most
     // of their blanks want.
-    std::map<int, int> votes;
+    std::vector<int> votes(looks_.size(), 0);
     uint16_t fill = UNKNOWN_LOOK;
     int bestVotes = 0;
     for (int row = firstNew; row < firstNew + count; ++row) {

@@ -50,8 +50,11 @@ public:
     int rows() const { return rows_; }
 
     // Appends to `out` what makes the terminal show `wanted` (columns × rows cells,
-    // row by row). `clear`: begin with a cleared screen in look `clearLook`.
-    void paint(const Glyph* wanted, std::string& out, bool clear = false, uint16_t clearLook = 0);
+    // row by row). `clear`: begin with a cleared screen in look `clearLook`. Rows
+    // outside `firstRow` to `lastRow` are the caller's word that they are as painted
+    // last (the border round a centred screen); -1: every row may have changed.
+    void paint(const Glyph* wanted, std::string& out, bool clear = false, uint16_t clearLook = 0,
+               int firstRow = -1, int lastRow = -1);
 
     // The cursor to this cell (0-based), by the shortest way.
     void moveCursor(int row, int column, std::string& out);

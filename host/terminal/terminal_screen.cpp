@@ -171,6 +171,7 @@ void TerminalScreen::close() {
 }
 
 void TerminalScreen::buildLooks(bool blink, uint8_t border) {
+    borderPainted_ = false;  // a look that changed leaves its cells unknown
     std::vector<Look> looks;
     looks.reserve(NOTICE_LOOK + 1);
     for (int attribute = 0; attribute < 256; ++attribute) {
@@ -202,6 +203,7 @@ void TerminalScreen::resize(int columns, int rows) {
 
 void TerminalScreen::invalidate() {
     unknown_ = true;
+    borderPainted_ = false;
     painter_.forget();
 }
 
@@ -291,7 +293,13 @@ void TerminalScreen::draw(const Frame& frame, uint64_t nowMs) {
     }
     buildWanted(frame);
     const uint16_t clearLook = layout_.fits ? BORDER_LOOK : NOTICE_LOOK;
-    painter_.paint(wanted_.data(), out_, unknown_, clearLook);
+    // Round a screen that fits, only its own rows change from frame to frame, once
+    // the border is on the terminal in the looks it has now.
+    const int top = layout_.top - paintedTop_;
+    const bool onlyScreen = layout_.fits && borderPainted_ && !unknown_;
+    painter_.paint(wanted_.data(), out_, unknown_, clearLook, onlyScreen ? top : -1,
+                   onlyScreen ? top + SCREEN_ROWS - 1 : -1);
+    borderPainted_ = layout_.fits;
     unknown_ = false;
     placeCursor(layout_.fits ? frame.cursor : CursorLook{}, out_);
     shown_ = frame;

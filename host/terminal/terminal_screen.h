@@ -126,6 +126,7 @@ private:
     std::string out_;  // what the next write sends
     std::vector<Glyph> wanted_;
     bool borderFilled_ = false;  // wanted_ holds the border around the screen already
+    bool borderPainted_ = false; // ... and the terminal shows it as wanted_ has it
     bool unknown_ = true;  // what the terminal shows is not known: the next frame repaints
     Frame shown_;          // the frame last drawn, unless unknown_
     bool looksBlink_ = true;
