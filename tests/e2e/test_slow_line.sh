@@ -56,12 +56,14 @@ one_page=$(( $(passed) - before ))
 tell rate 960
 before="$(passed)"
 for i in $(seq 20); do e2e_keys NPage; sleep 0.2; done
+last_key=$(date +%s%N)
 reader_wait_page 3 "  line 442 " 60
+settled=$(( ($(date +%s%N) - last_key) / 1000000 ))
 sleep 0.5
 sent=$(( $(passed) - before ))
 [ "$sent" -lt $(( 20 * one_page / 3 )) ] \
     || e2e_fail "$sent bytes sent for 20 pages of $one_page: frames nobody saw went out"
-e2e_note "20 PgDn on a 9,600-baud line: every key taken, $sent bytes sent for pages of $one_page"
+e2e_note "20 PgDn on a 9,600-baud line: every key taken, $sent bytes sent for pages of $one_page; settled $settled ms after the last key (a page takes $(( one_page * 1000 / 960 )) ms to send)"
 
 tell rate 0
 e2e_keys NPage
