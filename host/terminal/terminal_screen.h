@@ -70,7 +70,7 @@ public:
     // (a frame takes seconds at 9,600 baud): its held frame goes out after
     // SLOW_ANSWER_LIMIT_MS, in case the answer was lost on the way.
     static constexpr uint64_t ANSWER_LIMIT_MS = 1000;
-    static constexpr uint64_t SLOW_ANSWER_LIMIT_MS = 10000;
+    static constexpr uint64_t SLOW_ANSWER_LIMIT_MS = 3000;
     void draw(const Frame& frame, uint64_t nowMs = 0);
     void answered() { asked_ = false, answeredOnce_ = true; }
     void cursorReported(int row, int column);

@@ -97,11 +97,11 @@ TEST_F(TerminalScreenTest, FramesWaitForTheTerminalsAnswerAndTheLatestGoesOut) {
     EXPECT_TRUE(latest.ends_with("\033[5n"));
     EXPECT_FALSE(screen.frameHeld());
 
-    // Answered before, it is only slow now: a held frame waits ten seconds for it.
+    // Answered before, it is only slow now: a held frame waits three seconds for it.
     write(10, 11, "third", 0x1F);
-    screen.draw(frame, 5000);
+    screen.draw(frame, 2000);
     EXPECT_EQ(received(), "");
-    screen.draw(frame, 10030);
+    screen.draw(frame, 3030);
     EXPECT_TRUE(contains(received(), "third"));
     screen.answered();
 }
