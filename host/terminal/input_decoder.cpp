@@ -398,6 +398,13 @@ bool InputDecoder::next(InputEvent& event) {
     return true;
 }
 
+int InputDecoder::takeStatusAnswers() {
+    const auto isAnswer = [](const InputEvent& e) { return e.kind == InputEvent::Kind::StatusAnswer; };
+    const auto answers = std::count_if(events_.begin(), events_.end(), isAnswer);
+    events_.erase(std::remove_if(events_.begin(), events_.end(), isAnswer), events_.end());
+    return static_cast<int>(answers);
+}
+
 void InputDecoder::reset() {
     pending_.clear();
     pendingSince_ = 0;

@@ -32,6 +32,8 @@ public:
     void timeout(uint64_t nowMs);
     bool next(InputEvent& event);
     const std::deque<InputEvent>& decoded() const { return events_; }  // not yet taken by next()
+    // Takes the status answers out of what is decoded, the rest left in its order.
+    int takeStatusAnswers();
     // An incomplete sequence is held; the caller should look again by this time.
     bool holding() const { return !pending_.empty(); }
     uint64_t deadline() const { return pendingSince_ + ESC_TIMEOUT_MS; }

@@ -76,6 +76,9 @@ public:
     // woke for input which changed nothing (a key the screen ignores) costs no output.
     void present() override {
         serviceSignals();
+        // An animation's frames come between sleeps, with no pump: the answer that lets
+        // the next frame go is looked for here.
+        if (screen_.awaitingAnswer() && input_.takeStatusAnswersNow(nowMs()) > 0) screen_.answered();
         composeFrame(frame_);
         screen_.draw(frame_, nowMs());
     }

@@ -75,6 +75,7 @@ public:
     void answered() { asked_ = false, answeredOnce_ = true; }
     void cursorReported(int row, int column);
     bool frameHeld() const { return held_; }
+    bool awaitingAnswer() const { return asked_; }
     // How long an idle program may wait before a held frame must go out regardless;
     // -1 when no frame is held.
     int heldFrameDueMs(uint64_t nowMs) const;

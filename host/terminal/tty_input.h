@@ -31,6 +31,13 @@ public:
         return answers;
     }
 
+    // The status answers that have come, read now if need be, without handing anything
+    // else on: a frame that waits for one need not wait for the next pump.
+    int takeStatusAnswersNow(uint64_t nowMs) {
+        (void)read(nowMs);  // a hang-up found here is found again by the next pump
+        return takeStatusAnswers() + decoder_.takeStatusAnswers();
+    }
+
     // The last cursor position the terminal reported since the last call (1-based).
     bool takeCursorReport(int& row, int& column) {
         if (reportedRow_ == 0) return false;
