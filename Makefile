@@ -14,8 +14,9 @@ WEB_PACKAGES := cmake ninja-build python3 emscripten console-setup-linux
 # terminfo entries of every terminal type they try (ncurses-term) and the python of
 # the slow-terminal test; zip for the archives the end-to-end tests make; the manual's,
 # install's and package's checks; the browser the page is tested in and the web server
-# it is served from; node and npm for the page's units and the xterm.js test.
-TEST_PACKAGES := $(PACKAGE_PACKAGES) $(WEB_PACKAGES) libgtest-dev libbenchmark-dev \
+# it is served from; node and npm for the page's units and the xterm.js test;
+# libvterm, a second terminal for the benchmarks.
+TEST_PACKAGES := $(PACKAGE_PACKAGES) $(WEB_PACKAGES) libgtest-dev libbenchmark-dev libvterm-dev pkg-config \
 	tmux ncurses-term less python3 zip man-db groff-base mandoc lintian devscripts binutils \
 	git chromium nginx
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (g++'s
@@ -25,6 +26,8 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-dev
 # node and npm, wanted only when npm or node's headers are missing: nodesource's nodejs
 # carries its own npm and headers and conflicts with Debian's npm package.
 NODE_PACKAGES := nodejs npm
+# make bench-find compares the reader's search with ripgrep's too.
+FIND_BENCH_PACKAGES := ripgrep
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # install_missing PACKAGES: installs those not installed yet, without the packages
@@ -165,8 +168,9 @@ fuzz: deps-fuzz
 bench: build
 	bash bench/run.sh $(BUILD)
 
-# Finding a word across every issue at its largest, against grep -c -i.
+# Finding a word across every issue at its largest, against grep -c -i and ripgrep.
 bench-find: build
+	$(call install_missing,$(FIND_BENCH_PACKAGES))
 	bash bench/find.sh $(BUILD)
 
 clean:

@@ -18,6 +18,7 @@
 #include "app/state.h"
 #include "app/viewer.h"
 #include "host/files.h"
+#include "host/machine.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pick/pick_search.h"
@@ -141,10 +142,8 @@ void showProgress(uint16_t issue) {
 // Esc or a right press since the last look. Other keys stay for the list, as typed
 // ahead; those typed before the Esc go with it.
 bool stopAsked() {
-    // The reading does not idle: a moment's pause shows the progress line and, in a
-    // browser, lets the page hand over its input at all. A millisecond every STOPLOOKMS.
-    input::DELAY(1);
-    input::TAKEINPUT();
+    // The reading never sleeps: a glance shows the progress line and takes input in.
+    host::glance();
     if (input::TAKEKEYSTHROUGH(input::KEY_ESC)) return true;
     return input::MOUSEPRESSED() && (input::MOUSESTATUS & input::RIGHTBUTTON) != 0;
 }

@@ -12,11 +12,15 @@ namespace app {
 constexpr size_t NOTFOUND = static_cast<size_t>(-1);
 
 // A word made ready for searching: folded, with a table of how far the search may
-// jump on each byte (Horspool's rule over folded bytes).
+// jump on each byte (Horspool's rule over folded bytes), and its rarest character in
+// prose with every byte that folds to it, which the search looks for first.
 struct FINDPATTERN {
     uint8_t length = 0;  // 0: the empty word, which is found nowhere
     std::array<uint8_t, 255> folded{};
     std::array<uint8_t, 256> skip{};
+    uint8_t rareAt = 0;     // the rare character's offset in the word
+    uint8_t rareCount = 0;  // 0: no character rare enough; the search jumps by `skip`
+    std::array<uint8_t, 4> rareBytes{};
 };
 
 // The word cut to 255 characters.

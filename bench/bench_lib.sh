@@ -161,6 +161,24 @@ bench_peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$(bench_pid "$1")/status"
 # of the pages it has in common with other processes.
 bench_pss_kib() { bench_pss_of "$(bench_pid "$1")"; }
 bench_pss_of() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+# How many processes other than PID run the program file PID runs (the same file: a
+# copy would share its pages and lower its Pss).
+bench_other_copies() {
+    local exe n=0 p
+    exe="$(readlink "/proc/$1/exe")"
+    for p in /proc/[0-9]*; do
+        [ "${p#/proc/}" != "$1" ] && [ "$(readlink "$p/exe" 2>/dev/null)" = "$exe" ] && n=$((n + 1))
+    done
+    echo "$n"
+}
+# Waits up to 30 s until PID's program runs nowhere else; prints the copies left.
+bench_wait_alone() {
+    local i=0 n
+    while n="$(bench_other_copies "$1")" && [ "$n" -gt 0 ] && [ $i -lt 150 ]; do
+        i=$((i + 1)); sleep 0.2
+    done
+    echo "$n"
+}
 # Its anonymous part (heap, stack, zeroed data), which does not depend on what else
 # runs: the pages of files are shared with every other process that maps them.
 bench_pss_anon_kib() { awk '/^Pss_Anon:/ { print $2 }' "/proc/$(bench_pid "$1")/smaps_rollup"; }

@@ -141,12 +141,14 @@ bench_log "Pss: the reader alone at its issue menu, less alone at its first page
 bench_start reader "$small" "$reader"
 bench_wait_row reader "${READER_OPENING[@]}"
 bench_step reader "${READER_MENU[@]}" Home  # kept by the menu, where it moves nothing
+result reader.menu_pss_others "$(bench_wait_alone "$(bench_pid reader)")"
 result reader.menu_pss_kib "$(bench_pss_kib reader)"
 result reader.menu_pss_anon_kib "$(bench_pss_anon_kib reader)"
 bench_stop reader
 bench_start less "$small" "$less_program" QEX-1.TXT
 bench_wait_row less 1 "00001 "
 bench_wait_quiet less
+result less.pss_others "$(bench_wait_alone "$(bench_pid less)")"
 result less.pss_kib "$(bench_pss_kib less)"
 result less.pss_anon_kib "$(bench_pss_anon_kib less)"
 bench_stop less

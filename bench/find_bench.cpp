@@ -18,7 +18,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/archive_scan.h"
@@ -85,13 +84,12 @@ IssueFolder& folder() {
 int64_t archiveBytes() { return int64_t(ISSUES) * LINES * (LINELENGTH + 2); }
 
 // As the reader's own progress function is asked: a look at the clock each time, and
-// a millisecond's pause every 30 ms (where the reader looks for Esc).
+// every 30 ms a glance at the input, which never sleeps.
 bool goesOn(uint16_t) {
     static auto nextLook = std::chrono::steady_clock::time_point{};
     const auto now = std::chrono::steady_clock::now();
     if (now < nextLook) return true;
     nextLook = now + std::chrono::milliseconds(30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

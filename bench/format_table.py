@@ -51,6 +51,14 @@ def percent(r, key, seconds):
     return None if value is None else 100 * value / 1e6 / seconds
 
 
+def alone(r):
+    ours, theirs = number(r, "reader.menu_pss_others"), number(r, "less.pss_others")
+    if ours == 0 and theirs == 0:
+        return "measured with no other copy of either program running"
+    return "measured with %s other copies of quillory and %s of less running" % (
+        cell(ours), cell(theirs))
+
+
 def against_less(r):
     def ms(key):
         value = number(r, key)
@@ -76,12 +84,21 @@ def against_less(r):
             number(r, "reader.page_up_bytes"), number(r, "less.page_up_bytes")),
         row("Bytes: the last page (Ctrl-PgDn; less: G)",
             number(r, "reader.last_page_bytes"), number(r, "less.last_page_bytes")),
+        row("Bytes: the issue menu's arrival on the sample issues, tmux-256color in tmux"
+            " (docs/terminals.md)", number(r, "reader.menu_bytes_tmux"), None),
+        row("Bytes: the same, xterm-256color in a terminal that repeats a glyph by REP (libvterm)",
+            number(r, "reader.menu_bytes_xterm_repeating"), None),
+        row("CPU per key in the viewer (Down), 80×25, µs (median of 5 runs of 300 keys)",
+            number(r, "reader.cpu_per_key_80x25_us"), None, 1),
+        row("CPU per key in the viewer (Down), in a terminal of 300×100 (the same 80×25 of change), µs",
+            number(r, "reader.cpu_per_key_300x100_us"), None, 1),
         row("Wall time from exec to the first screen, ms (median)",
             ms("reader.start_wall_us"), ms("less.start_wall_us"), 1),
         row("CPU time from exec to the first screen, ms (median)",
             ms("reader.start_cpu_us"), ms("less.start_cpu_us"), 1),
         row("Wall time from exec to the viewer's first page, ms, the waits for the two keys"
-            " left out (two popups grow open in timed frames); less: to its first page",
+            " left out (the no-index message grows open in timed frames; the Scanning popup opens"
+            " at once, as the key that ended the message waits for the viewer); less: to its first page",
             ms("reader.to_viewer_wall_us"), ms("less.start_wall_us"), 1),
         row("CPU time from exec to the viewer's first page, ms; less: to its first page",
             ms("reader.to_viewer_cpu_us"), ms("less.start_cpu_us"), 1),
@@ -93,8 +110,8 @@ def against_less(r):
             ms("reader.idle_cpu_us"), ms("less.idle_cpu_us"), 1),
         row("CPU while idle, % of one processor",
             percent(r, "reader.idle_cpu_us", idle_s), percent(r, "less.idle_cpu_us", idle_s), 2),
-        row("Pss alone at the issue menu (less: at its first page), KiB; the pages of files"
-            " count less the more other processes share them",
+        row("Pss alone at the issue menu (less: at its first page), KiB, " + alone(r) + "; the"
+            " pages of files count less the more other processes share them",
             number(r, "reader.menu_pss_kib"), number(r, "less.pss_kib")),
         row("Of that, anonymous memory (heap, stack, zeroed data), KiB",
             number(r, "reader.menu_pss_anon_kib"), number(r, "less.pss_anon_kib")),
@@ -180,8 +197,9 @@ def load_rows(r, load_json):
     lines.append(row("The program: CPU from the key that ends the no-index message to the viewer's"
                      " first page (loading, Scanning popup, drawing), ms",
                      None if load_cpu is None else load_cpu / 1000, plain_ms, 2))
-    lines.append(row("The program: wall time for the same, ms (the Scanning popup grows open"
-                     " in timed frames)", None if load_wall is None else load_wall / 1000, None, 1))
+    lines.append(row("The program: wall time for the same, ms (the Scanning popup opens at once:"
+                     " the key that ended the message waits for the viewer)",
+                     None if load_wall is None else load_wall / 1000, None, 1))
     if plain_ms is not None:
         source = "the load benchmark's" if load_json is not None else "a compiled getline loop's"
         lines.append("")

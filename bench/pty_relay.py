@@ -12,7 +12,9 @@ of bytes the program has written so far. Next to it:
   RECORD.start     CLOCK_MONOTONIC in ns just before the exec, and the CPU time in ns
                    the child had used by then (to be taken off the program's own)
   RECORD.timeline  one line per chunk: "O ns total_bytes" for output from the
-                   program, "I ns bytes" for keys passed to it, ns counted from the exec
+                   program, "I ns bytes" for keys passed to it, "A ns bytes" for the
+                   terminal's answers to the program's status and cursor requests
+                   alone, ns counted from the exec
 
 The program's terminal gets the size of the relay's own terminal, and the relay's
 terminal is put in raw mode so that neither end translates anything; it is restored
@@ -20,6 +22,7 @@ when the program ends. The relay exits with the program's exit status.
 """
 
 import errno
+import re
 import fcntl
 import os
 import select
@@ -27,6 +30,8 @@ import sys
 import termios
 import time
 import tty
+
+ANSWERS = re.compile(rb"(\x1b\[(0n|\d+;\d+R))+")
 
 
 def write_all(fd, data):
@@ -88,7 +93,9 @@ def relay(master, record, timeline, start_ns):
         if stdin_open and 0 in ready:
             keys = os.read(0, 4096)
             if keys:
-                write_all(timeline, f"I {time.monotonic_ns() - start_ns} {len(keys)}\n".encode())
+                # The terminal's answers to the program's requests are no keys.
+                kind = "A" if ANSWERS.fullmatch(keys) else "I"
+                write_all(timeline, f"{kind} {time.monotonic_ns() - start_ns} {len(keys)}\n".encode())
                 write_all(master, keys)
             else:
                 stdin_open = False

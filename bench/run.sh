@@ -14,7 +14,7 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" 2>/dev/null && pwd)" || { echo "bench: no build folder ${1:-build}" >&2; exit 1; }
 reader="$build/quillory"
-limit="${BENCH_LIMIT:-300}"
+limit="${BENCH_LIMIT:-420}"
 started="$(date +%s)"
 
 for tool in tmux less python3; do
@@ -35,6 +35,16 @@ left=$(( limit - ($(date +%s) - started) ))
 timeout -k 5 "$(( left > 10 ? left : 10 ))" bash "$here/many_readers.sh" "$reader" \
     "${BENCH_MANY:-200}" 10 >> "$results" \
     || { echo "bench: the many-readers run failed or ran out of time" >&2; exit 1; }
+
+# The bytes of each action under each TERM (docs/terminals.md's table, rewritten) and
+# the CPU per key at two terminal sizes.
+echo "bench: bytes under each TERM, CPU per key" >&2
+mkdir -p "$scratch/issues"
+python3 "$here/make_issue.py" "$scratch/issues/QEX-1.TXT" 2000 20 74
+left=$(( limit - ($(date +%s) - started) ))
+BENCH_ISSUES="$scratch/issues" timeout -k 5 "$(( left > 10 ? left : 10 ))" python3 "$here/terminal_rows.py" \
+    "$reader" "$here/../examples" "$build/bench/bench_vterm_run" "$results" "$here/../docs/terminals.md" >/dev/null \
+    || { echo "bench: the bytes under each TERM failed or ran out of time" >&2; exit 1; }
 
 load_json=-
 load_bench=""
@@ -94,4 +104,17 @@ about+=" Reproduce with \`make bench\` ($(( $(date +%s) - started )) s)."
 
 table="$(python3 "$here/format_table.py" "$results" "$load_json" "$about")" || exit 1
 printf '%s\n' "$table" > "$here/README-table.md"
+# docs/terminals.md's sentence on varied prose, from the same run.
+python3 - "$results" "$here/../docs/terminals.md" <<'PY'
+import re, sys
+r = dict(line.split(" ", 1) for line in open(sys.argv[1]).read().splitlines() if " " in line)
+n = lambda key: "{:,}".format(int(float(r[key])))
+text = ("one line down costs %s bytes (less %s: %s) and one page down %s (less: %s, for 24 lines to our 21)"
+        % (n("reader.line_down_bytes"), r.get("less_version", "?").strip(), n("less.line_down_bytes"),
+           n("reader.page_down_bytes"), n("less.page_down_bytes")))
+doc = open(sys.argv[2]).read()
+doc = re.sub(r"(<!-- prose: make bench writes this -->).*?(<!-- /prose -->)", lambda m: m.group(1) + text + m.group(2),
+             doc, flags=re.S)
+open(sys.argv[2], "w").write(doc)
+PY
 printf '%s\n' "$table"

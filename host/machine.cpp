@@ -53,6 +53,8 @@ void runExitSteps() {
 
 }  // namespace
 
+bool Backend::openAtOnce() { return keyboard::waiting() || mouse::pressPending(); }
+
 void setBackend(Backend* backend) { current = backend; }
 
 Backend& backend() {

@@ -28,6 +28,18 @@ public:
     // The person asked for less motion (a browser page's prefers-reduced-motion): an
     // animation then shows its last frame at once. Asked each time, as it may change.
     virtual bool motionReduced() { return false; }
+    // True when an animation should show its last frame at once: a key or a button
+    // press has come that the program has not read yet (here, the keyboard buffer and
+    // the mouse driver's queue; a backend adds what it holds itself). Takes nothing
+    // and waits for nothing.
+    virtual bool openAtOnce();
+    // Show what is drawn and take in what has arrived, without waiting: what a busy
+    // loop does to stay stoppable. A browser gives way here for a moment, as its page
+    // can hand input over only then.
+    virtual void glance() {
+        present();
+        pump();
+    }
     // Ends the program: the terminal is restored first, then `report` (when not empty)
     // goes to standard error as one line. It must not need memory: running out of
     // it ends the program here.
@@ -48,6 +60,8 @@ inline void present() { backend().present(); }
 inline void pump() { backend().pump(); }
 inline void idle() { backend().idle(); }
 inline bool motionReduced() { return backend().motionReduced(); }
+inline bool openAtOnce() { return backend().openAtOnce(); }
+inline void glance() { backend().glance(); }
 
 // The break key: the backend calls the installed handler when the user asks for a
 // break (SIGINT on a terminal). The handler must only set a flag.

@@ -133,6 +133,15 @@ bool deliver() {
 
 bool reportsPending() { return !pending.empty(); }
 
+bool pressPending() {
+    uint16_t before = buttonsDown;
+    for (const Report& next : pending) {
+        if ((next.buttons & ~before) != 0) return true;
+        before = next.buttons;
+    }
+    return false;
+}
+
 bool cursorShown() { return installed && shown; }
 
 int cursorCell() {

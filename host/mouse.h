@@ -45,6 +45,7 @@ void setHandler(uint16_t mask, EventHandler handler);
 void report(uint16_t buttons, int x, int y);  // a raw report in pixels, held on the screen
 bool deliver();                                // delivers pending reports up to one button change
 bool reportsPending();
+bool pressPending();  // a pending report presses a button; motion alone does not count
 
 // For presenting the display: the cell under the pointer when the cursor shows, and
 // how it is drawn.

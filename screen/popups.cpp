@@ -132,7 +132,9 @@ void GROWFBOX(int x1, int y1, int x2, int y2, uint8_t foreground, uint8_t backgr
         b = y2;
     }
     // Every bound moves monotonically onto its target and stays there, so this ends.
+    // Input that is already waiting goes first: the box is then drawn whole at once.
     do {
+        if (host::openAtOnce()) break;
         FBOX(l, t, r, b, foreground, background, style);
         l = x1 + step <= l ? l - step : x1;
         if (t > y1) --t;

@@ -67,6 +67,16 @@ void ScriptedHost::pump() {
     mouse::deliver();
 }
 
+// As a terminal's: what is due counts as arrived, whether or not a pump took it in.
+bool ScriptedHost::openAtOnce() {
+    if (Backend::openAtOnce()) return true;
+    for (const Event& event : script_) {
+        if (event.due > now_) break;
+        if (event.kind == Kind::Key || (event.kind == Kind::Mouse && event.buttons != 0)) return true;
+    }
+    return false;
+}
+
 void ScriptedHost::idle() {
     // Like a real idle: the time passes whether or not a key already waits, so a loop
     // that waits on something else (a button release) still sees the clock move.

@@ -51,6 +51,7 @@ public:
     void present() override { ++presents_; }
     void pump() override;
     void idle() override;
+    bool openAtOnce() override;
     [[noreturn]] void terminate(int exitCode, std::string_view report) override;
 
     uint64_t presents() const { return presents_; }

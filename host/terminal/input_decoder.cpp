@@ -307,6 +307,8 @@ struct Meaning {
     int column = 0;
     int row = 0;
     bool release = false;
+    bool status = false;            // the answer to a status request
+    bool cursorReport = false;      // where the cursor is: `row`, `column`
 };
 
 // xterm's modifier parameter: 1 plus the modifier bits; absent means none.
@@ -373,6 +375,9 @@ Meaning meaningOf(const Sequence& q) {
     if (q.introducer == 'O') return letterKey(q, find(SS3_KEYS, byFinal));
     if (q.marker == '[') return q.count == 0 ? letterKey(q, find(LINUX_KEYS, byFinal)) : Meaning{};
     if (q.marker != 0) return {};  // replies such as CSI ? ... c
+    if (q.final == 'n') return Meaning{.status = q.count == 1 && (q.params[0] == 0 || q.params[0] == 3)};
+    if (q.final == 'R' && q.introducer == '[' && q.count == 2 && q.param(0) >= 2 && q.param(1) >= 1)
+        return Meaning{.column = q.param(1), .row = q.param(0), .cursorReport = true};
     if (q.final == '~' || q.final == '^' || q.final == '$' || q.final == '@') return numberedKey(q);
     return letterKey(q, find(CSI_KEYS, byFinal));  // CSI I and CSI O (focus) have no entry
 }
@@ -400,6 +405,13 @@ bool InputDecoder::next(InputEvent& event) {
     event = events_.front();
     events_.pop_front();
     return true;
+}
+
+int InputDecoder::takeStatusAnswers() {
+    const auto isAnswer = [](const InputEvent& e) { return e.kind == InputEvent::Kind::StatusAnswer; };
+    const auto answers = std::count_if(events_.begin(), events_.end(), isAnswer);
+    events_.erase(std::remove_if(events_.begin(), events_.end(), isAnswer), events_.end());
+    return static_cast<int>(answers);
 }
 
 void InputDecoder::reset() {
@@ -470,6 +482,9 @@ size_t InputDecoder::decodeSequence(size_t at, bool final) {
     const Meaning m = meaningOf(q);
     if (m.key != nullptr) emitKey(wordFor(*m.key, m.modifiers));
     if (m.mouse) emitMouse(m.button, m.column, m.row, m.release);
+    if (m.status) events_.push_back(InputEvent{.kind = InputEvent::Kind::StatusAnswer});
+    if (m.cursorReport)
+        events_.push_back(InputEvent{.kind = InputEvent::Kind::CursorReport, .column = m.column, .row = m.row});
     return q.length;
 }
 

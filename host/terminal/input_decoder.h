@@ -11,11 +11,13 @@
 namespace host::terminal {
 
 struct InputEvent {
-    enum class Kind { Key, Mouse, Paste };
+    // StatusAnswer: ESC [ 0 n; CursorReport: ESC [ row ; column R for a row from 2
+    // (row 1 is Shift-F3's form). Answers to the reader's own requests, never keys.
+    enum class Kind { Key, Mouse, Paste, StatusAnswer, CursorReport };
     Kind kind = Kind::Key;
     uint16_t key = 0;      // Kind::Key: the key word
     uint16_t buttons = 0;  // Kind::Mouse: buttons held after this report (left 1, right 2, center 4)
-    int column = 0;        // Kind::Mouse: terminal cell, 1-based, as the terminal reports it
+    int column = 0;        // Kind::Mouse, CursorReport: terminal cell, 1-based, as the terminal reports it
     int row = 0;
     std::string text;      // Kind::Paste: its first line's characters, as code page 437
 };
@@ -33,6 +35,9 @@ public:
     // A bracketed paste (the terminal's own markers around it) comes as one event of
     // at most this many characters, never as keys.
     static constexpr size_t MAX_PASTE = 255;
+    const std::deque<InputEvent>& decoded() const { return events_; }  // not yet taken by next()
+    // Takes the status answers out of what is decoded, the rest left in its order.
+    int takeStatusAnswers();
     // An incomplete sequence is held; the caller should look again by this time.
     bool holding() const { return !pending_.empty(); }
     uint64_t deadline() const { return pendingSince_ + ESC_TIMEOUT_MS; }

@@ -177,6 +177,7 @@ void Painter::forget() {
 }
 
 bool Painter::sameOnScreen(const Glyph& shown, const Glyph& wanted) const {
+    if (shown == wanted) return shown.look != UNKNOWN_LOOK;
     if (shown.look == UNKNOWN_LOOK) return false;
     if (shown.ch == u' ' && wanted.ch == u' ') return blankKeys_[shown.look] == blankKeys_[wanted.look];
     return shown.ch == wanted.ch && canonical_[shown.look] == canonical_[wanted.look];
@@ -188,31 +189,70 @@ uint64_t Painter::appearance(const Glyph& glyph) const {
     return static_cast<uint64_t>(glyph.ch) << 16 | canonical_[glyph.look];
 }
 
-void Painter::paint(const Glyph* wanted, std::string& out, bool clear, uint16_t clearLook) {
+void Painter::paint(const Glyph* wanted, std::string& out, bool clear, uint16_t clearLook, int firstRow,
+                    int lastRow) {
+    if (clear) {
+        clearAll(state_, clearLook, out);
+        paintRows(state_, wanted, 0, rows_ - 1, 0, columns_ - 1, out);
+        return;
+    }
+    // Only the rows from the first that changed to the last are looked at, so a key
+    // costs what it changes, not what the terminal's size is.
+    int low = firstRow >= 0 ? firstRow : 0, high = lastRow >= 0 ? std::min(lastRow, rows_ - 1) : rows_ - 1;
+    while (low <= high && sameRow(state_, wanted, low)) ++low;
+    while (high > low && sameRow(state_, wanted, high)) --high;
+    if (low > high) return;
+    int left = 0, right = 0;
+    changedColumns(state_, wanted, low, high, left, right);
     int top = 0, bottom = 0, shift = 0;
-    if (clear || !planScroll(state_, wanted, top, bottom, shift)) {
-        if (clear) clearAll(state_, clearLook, out);
-        paintRows(state_, wanted, out);
+    if (!planScroll(state_, wanted, low, high, left, right, top, bottom, shift)) {
+        paintRows(state_, wanted, low, high, left, right, out);
         return;
     }
     // A moved block of rows: painted as it is, or scrolled by the terminal within a
     // scroll region, or by deleting and inserting lines; whichever is fewest bytes.
-    State best = state_;
+    // Each way is tried on the painter's own state; only the span's rows change, so
+    // they alone are put back between the tries.
+    const auto spanBegin = state_.shown.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(low) * columns_);
+    const auto spanEnd = state_.shown.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(high + 1) * columns_);
+    spanBefore_.assign(spanBegin, spanEnd);
+    const Marks before = marksOf(state_);
     std::string bestBytes;
-    paintRows(best, wanted, bestBytes);
+    paintRows(state_, wanted, low, high, left, right, bestBytes);
+    spanBest_.assign(spanBegin, spanEnd);
+    Marks best = marksOf(state_);
     for (const ScrollBy by : {ScrollBy::Region, ScrollBy::Lines}) {
         if (!canScroll(by, shift)) continue;
-        State scrolled = state_;
+        std::copy(spanBefore_.begin(), spanBefore_.end(), spanBegin);
+        setMarks(state_, before);
         std::string scrolledBytes;
-        scroll(scrolled, wanted, top, bottom, shift, by, scrolledBytes);
-        paintRows(scrolled, wanted, scrolledBytes);
+        scroll(state_, wanted, top, bottom, shift, by, scrolledBytes);
+        paintRows(state_, wanted, low, high, left, right, scrolledBytes);
         if (scrolledBytes.size() < bestBytes.size()) {
-            best = std::move(scrolled);
+            spanBest_.assign(spanBegin, spanEnd);
+            best = marksOf(state_);
             bestBytes = std::move(scrolledBytes);
         }
     }
-    state_ = std::move(best);
+    std::copy(spanBest_.begin(), spanBest_.end(), spanBegin);
+    setMarks(state_, best);
     out += bestBytes;
+}
+
+Painter::Marks Painter::marksOf(const State& state) {
+    return Marks{state.row, state.column, state.lookKnown, state.look};
+}
+
+void Painter::setMarks(State& state, const Marks& marks) {
+    state.row = marks.row;
+    state.column = marks.column;
+    state.lookKnown = marks.lookKnown;
+    state.look = marks.look;
+}
+
+bool Painter::sameRow(const State& state, const Glyph* wanted, int row) const {
+    const size_t first = static_cast<size_t>(row) * columns_;
+    return std::memcmp(&state.shown[first], wanted + first, columns_ * sizeof(Glyph)) == 0;
 }
 
 void Painter::clearAll(State& state, uint16_t look, std::string& out) const {
@@ -224,12 +264,21 @@ void Painter::clearAll(State& state, uint16_t look, std::string& out) const {
     state.row = state.column = top_ == 0 && left_ == 0 ? 0 : -1;
 }
 
-void Painter::paintRows(State& state, const Glyph* wanted, std::string& out) const {
-    const size_t width = static_cast<size_t>(columns_);
-    for (int row = 0; row < rows_; ++row) {
-        const size_t first = row * width;
-        if (std::memcmp(&state.shown[first], wanted + first, width * sizeof(Glyph)) == 0) continue;
-        paintRow(state, wanted, row, out);
+void Painter::paintRows(State& state, const Glyph* wanted, int low, int high, int left, int right,
+                        std::string& out) const {
+    for (int row = low; row <= high; ++row) {
+        if (sameRow(state, wanted, row)) continue;
+        // A row scrolled into place may differ outside the columns that changed too.
+        const Glyph* shown = &state.shown[static_cast<size_t>(row) * columns_];
+        const Glyph* want = wanted + static_cast<size_t>(row) * columns_;
+        const bool rightOutside =
+            std::memcmp(shown, want, static_cast<size_t>(left) * sizeof(Glyph)) == 0 &&
+            std::memcmp(shown + right + 1, want + right + 1, static_cast<size_t>(columns_ - right - 1) * sizeof(Glyph)) == 0;
+        if (rightOutside) {
+            paintRow(state, wanted, row, left, right, out);
+        } else {
+            paintRow(state, wanted, row, 0, columns_ - 1, out);
+        }
     }
 }
 
@@ -260,13 +309,13 @@ int Painter::eraseRun(const Glyph* shown, const Glyph* want, int column, std::st
     return needed > static_cast<int>(erase.size()) + CURSOR_STEP_COST ? needed : 0;
 }
 
-void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& out) const {
+void Painter::paintRow(State& state, const Glyph* wanted, int row, int from, int to, std::string& out) const {
     const Glyph* want = wanted + static_cast<size_t>(row) * columns_;
     Glyph* shown = &state.shown[static_cast<size_t>(row) * columns_];
     const bool cornerScrolls = info_->autoMargins && !info_->wrapIsDeferred &&
                                info_->autoMarginsOff.empty() && row == rows_ - 1;
-    int column = 0;
-    while (column < columns_) {
+    int column = from;
+    while (column <= to) {
         if (sameOnScreen(shown[column], want[column])) {
             ++column;
             continue;
@@ -285,10 +334,32 @@ void Painter::paintRow(State& state, const Glyph* wanted, int row, std::string& 
         if (cornerScrolls && column == columns_ - 1) break;  // writing it would scroll
         move(state, wanted, row, column, out);
         setLook(state, looks_[look], out);
+        const int repeated = repeatRun(want, column, cornerScrolls ? columns_ - 1 : columns_);
         put(state, want[column], out);
         shown[column] = want[column];
         ++column;
+        if (repeated == 0) continue;
+        out += "\033[" + std::to_string(repeated) + "b";
+        std::copy(want + column, want + column + repeated, shown + column);
+        column += repeated;
+        state.column += repeated;
+        if (state.column >= columns_) state.row = state.column = -1;  // the wrap is pending
     }
+}
+
+int Painter::repeatRun(const Glyph* want, int column, int end) const {
+    if (!repeat_ || !info_->repeatsByCsi) return 0;
+    const Glyph first = want[column];
+    int length = 1;
+    while (column + length < end && want[column + length].ch == first.ch &&
+           canonical_[want[column + length].look] == canonical_[first.look]) {
+        ++length;
+    }
+    const int again = length - 1;
+    std::string glyph;
+    appendUtf8(glyph, first.ch, utf8_);
+    const size_t request = 3 + std::to_string(again).size();
+    return static_cast<size_t>(again) * glyph.size() > request ? again : 0;
 }
 
 bool Painter::canScroll(ScrollBy by, int shift) const {
@@ -302,49 +373,92 @@ bool Painter::canScroll(ScrollBy by, int shift) const {
                      : !info_->scrollReverse.empty() || !info_->scrollReverseMany.empty();
 }
 
-bool Painter::planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
-                         int& shift) const {
-    if (rows_ < 3) return false;
+void Painter::changedColumns(const State& state, const Glyph* wanted, int low, int high, int& left,
+                             int& right) const {
+    left = columns_;
+    right = -1;
+    for (int row = low; row <= high; ++row) {
+        const Glyph* shown = &state.shown[static_cast<size_t>(row) * columns_];
+        const Glyph* want = wanted + static_cast<size_t>(row) * columns_;
+        int first = 0, last = columns_ - 1;
+        while (first < left && shown[first] == want[first]) ++first;
+        while (last > right && shown[last] == want[last]) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+}
+
+bool Painter::planScroll(const State& state, const Glyph* wanted, int low, int high, int left, int right,
+                         int& top, int& bottom, int& shift) const {
+    // A block that reaches past the rows that changed would only move rows that are
+    // right already.
+    const size_t width = static_cast<size_t>(columns_);
+    const int span = high - low + 1;
+    if (span < 2) return false;
     const bool canUp = canScroll(ScrollBy::Region, 1) || canScroll(ScrollBy::Lines, 1);
     const bool canDown = canScroll(ScrollBy::Region, -1) || canScroll(ScrollBy::Lines, -1);
-    // Rows by what they show, so equal rows are found without comparing every pair.
-    std::vector<uint64_t> shownHash(rows_), wantedHash(rows_);
-    for (int row = 0; row < rows_; ++row) {
-        uint64_t a = 1469598103934665603ull, b = a;
-        for (int column = 0; column < columns_; ++column) {
-            const size_t at = static_cast<size_t>(row) * columns_ + column;
-            a = (a ^ appearance(state.shown[at])) * 1099511628211ull;
-            b = (b ^ appearance(wanted[at])) * 1099511628211ull;
+    // Outside the columns left to right every row of the span is right, so rows are
+    // told apart there only by a byte comparison.
+    const int inside = right - left + 1, outside = columns_ - inside;
+    auto shownRow = [&](int row) { return &state.shown[static_cast<size_t>(row) * width]; };
+    auto sameOutside = [&](int row, int other) {
+        const Glyph *a = shownRow(row), *b = shownRow(other);
+        return std::memcmp(a, b, static_cast<size_t>(left) * sizeof(Glyph)) == 0 &&
+               std::memcmp(a + right + 1, b + right + 1, static_cast<size_t>(columns_ - right - 1) * sizeof(Glyph)) == 0;
+    };
+    // The cells of wanted row `row` that shown row `from` already has.
+    auto same = [&](int row, int from) {
+        if (from == row || sameOutside(row, from)) {
+            const Glyph* want = wanted + static_cast<size_t>(row) * width;
+            const Glyph* shown = shownRow(from);
+            int count = outside;
+            for (int column = left; column <= right; ++column) count += sameOnScreen(shown[column], want[column]) ? 1 : 0;
+            return count;
         }
-        shownHash[row] = a;
-        wantedHash[row] = b;
+        return sameCells(state, wanted, row, from);
+    };
+    // Rows by what they show in those columns, so equal rows are found without
+    // comparing every pair; indexed from the span's first row.
+    std::vector<uint64_t> shownHash(span), wantedHash(span);
+    for (int at = 0; at < span; ++at) {
+        uint64_t a = 1469598103934665603ull, b = a;
+        const size_t first = static_cast<size_t>(low + at) * width;
+        for (size_t column = static_cast<size_t>(left); column <= static_cast<size_t>(right); ++column) {
+            a = (a ^ appearance(state.shown[first + column])) * 1099511628211ull;
+            b = (b ^ appearance(wanted[first + column])) * 1099511628211ull;
+        }
+        shownHash[at] = a;
+        wantedHash[at] = b;
     }
+    auto moved = [&](int row, int from) {
+        return wantedHash[row] == shownHash[from] && sameOutside(low + row, low + from);
+    };
     // A shift is worth trying when some row that changed is found moved by it; the
     // best block for it is the run of rows that gains the most rows by it.
-    std::vector<uint8_t> tried(2 * static_cast<size_t>(rows_), 0);
+    std::vector<uint8_t> tried(2 * static_cast<size_t>(span), 0);
     int bestGain = 0;
-    for (int row = 0; row < rows_; ++row) {
+    for (int row = 0; row < span; ++row) {
         if (wantedHash[row] == shownHash[row]) continue;
-        for (int from = 0; from < rows_; ++from) {
+        for (int from = 0; from < span; ++from) {
             const int k = from - row;
-            if (k == 0 || shownHash[from] != wantedHash[row] || tried[k + rows_]) continue;
-            tried[k + rows_] = 1;
+            if (k == 0 || tried[k + span] || !moved(row, from)) continue;
+            tried[k + span] = 1;
             if ((k > 0 && !canUp) || (k < 0 && !canDown)) continue;
             // Cells gained row by row, so a row that moved with one cell changed (the
             // mouse pointer on it) still counts.
             int run = 0, runStart = 0;
-            for (int r = std::max(0, -k); r < rows_ && r + k < rows_; ++r) {
+            for (int r = std::max(0, -k); r < span && r + k < span; ++r) {
+                const int screenRow = low + r;
                 const int gain = wantedHash[r] == shownHash[r] ? -columns_
-                                 : wantedHash[r] == shownHash[r + k]
-                                     ? columns_ - sameCells(state, wanted, r, r)
-                                     : sameCells(state, wanted, r, r + k) - sameCells(state, wanted, r, r);
+                                 : moved(r, r + k) ? columns_ - same(screenRow, screenRow)
+                                                   : same(screenRow, screenRow + k) - same(screenRow, screenRow);
                 if (run <= 0) run = 0, runStart = r;
                 run += gain;
                 if (run > bestGain) {
                     bestGain = run;
                     shift = k;
-                    top = k > 0 ? runStart : runStart + k;
-                    bottom = k > 0 ? r + k : r;
+                    top = low + (k > 0 ? runStart : runStart + k);
+                    bottom = low + (k > 0 ? r + k : r);
                 }
             }
         }
@@ -376,7 +490,7 @@ void Painter::scroll(State& state, const Glyph* wanted, int top, int bottom, int
     const int firstNew = shift > 0 ? bottom - count + 1 : top;
     // The rows scrolled in are blank in the background in force: make it the one most
     // of their blanks want.
-    std::map<int, int> votes;
+    std::vector<int> votes(looks_.size(), 0);
     uint16_t fill = UNKNOWN_LOOK;
     int bestVotes = 0;
     for (int row = firstNew; row < firstNew + count; ++row) {

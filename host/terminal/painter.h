@@ -41,14 +41,20 @@ public:
     void place(int top, int left, bool part);
     // Nothing the terminal shows or holds is known (someone else had it).
     void forget();
+    // A run of one glyph in one look may go as the glyph and REP (CSI n b): only for
+    // a terminal known to honour it, which many that claim it do not (tmux, screen).
+    void useRepeat(bool repeat) { repeat_ = repeat; }
 
     int columns() const { return columns_; }
     bool ansi() const { return ansi_; }
     int rows() const { return rows_; }
 
     // Appends to `out` what makes the terminal show `wanted` (columns × rows cells,
-    // row by row). `clear`: begin with a cleared screen in look `clearLook`.
-    void paint(const Glyph* wanted, std::string& out, bool clear = false, uint16_t clearLook = 0);
+    // row by row). `clear`: begin with a cleared screen in look `clearLook`. Rows
+    // outside `firstRow` to `lastRow` are the caller's word that they are as painted
+    // last (the border round a centred screen); -1: every row may have changed.
+    void paint(const Glyph* wanted, std::string& out, bool clear = false, uint16_t clearLook = 0,
+               int firstRow = -1, int lastRow = -1);
 
     // The cursor to this cell (0-based), by the shortest way.
     void moveCursor(int row, int column, std::string& out);
@@ -66,17 +72,33 @@ private:
         Look look;  // the attributes in force, when known
     };
 
+    // The cursor and the attributes in force: what a try changes besides the cells.
+    struct Marks {
+        int row, column;
+        bool lookKnown;
+        Look look;
+    };
+    static Marks marksOf(const State& state);
+    static void setMarks(State& state, const Marks& marks);
+
     bool sameOnScreen(const Glyph& shown, const Glyph& wanted) const;
+    bool sameRow(const State& state, const Glyph* wanted, int row) const;  // byte for byte
     uint64_t appearance(const Glyph& glyph) const;
 
-    void paintRows(State& state, const Glyph* wanted, std::string& out) const;
-    void paintRow(State& state, const Glyph* wanted, int row, std::string& out) const;
+    // Rows low to high, each from column left to right where it is right outside them.
+    void paintRows(State& state, const Glyph* wanted, int low, int high, int left, int right,
+                   std::string& out) const;
+    void paintRow(State& state, const Glyph* wanted, int row, int from, int to, std::string& out) const;
     // How many cells from `column` (a blank that differs) are best erased, and how;
     // 0 when writing them is cheaper.
     int eraseRun(const Glyph* shown, const Glyph* want, int column, std::string& erase) const;
     void clearAll(State& state, uint16_t look, std::string& out) const;
-    bool planScroll(const State& state, const Glyph* wanted, int& top, int& bottom,
-                    int& shift) const;
+    // The columns, first to last, where rows low to high changed.
+    void changedColumns(const State& state, const Glyph* wanted, int low, int high, int& left, int& right) const;
+    // A block within the rows low to high (those that changed, in columns left to
+    // right) worth scrolling.
+    bool planScroll(const State& state, const Glyph* wanted, int low, int high, int left, int right, int& top,
+                    int& bottom, int& shift) const;
     int sameCells(const State& state, const Glyph* wanted, int row, int shownRow) const;
     enum class ScrollBy { Region, Lines };
     bool canScroll(ScrollBy by, int shift) const;
@@ -86,6 +108,8 @@ private:
     void move(State& state, const Glyph* wanted, int row, int column, std::string& out) const;
     void setLook(State& state, const Look& look, std::string& out) const;
     void put(State& state, const Glyph& glyph, std::string& out) const;
+    // Cells from `column` that may go out as one glyph repeated; 0 when not worth it.
+    int repeatRun(const Glyph* want, int column, int end) const;
 
     const Terminfo* info_ = nullptr;
     ColourMode mode_ = ColourMode::Sixteen;
@@ -99,7 +123,9 @@ private:
     int columns_ = 0, rows_ = 0;
     int top_ = 0, left_ = 0;
     bool part_ = false;
+    bool repeat_ = false;
     State state_;
+    std::vector<Glyph> spanBefore_, spanBest_;  // the changed rows around the tries; kept for their room
 };
 
 // The attribute bytes that change the look in force to `to` (`from` null: not known).

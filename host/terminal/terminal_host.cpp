@@ -6,6 +6,7 @@
 // here writes to standard output.
 #include "host/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -65,6 +66,8 @@ public:
         options.colours.xtermVersion = std::getenv("XTERM_VERSION");
         options.colours.insideGnuScreen = insideGnuScreen();
         options.mouse = true;
+        options.pace = true;
+        options.probeRepeat = true;
         const TerminalScreen::OpenResult result = screen_.open(stdout, stdin, options);
         if (result == TerminalScreen::OpenResult::Open) refreshSize();
         return result;
@@ -89,14 +92,23 @@ public:
     // woke for input which changed nothing (a key the screen ignores) costs no output.
     void present() override {
         serviceSignals();
+        // An animation's frames come between sleeps, with no pump: the answer that lets
+        // the next frame go is looked for here.
+        if (screen_.awaitingAnswer() && input_.takeStatusAnswersNow(nowMs()) > 0) screen_.answered();
         composeFrame(frame_);
-        screen_.draw(frame_);
+        screen_.draw(frame_, nowMs());
     }
 
     void pump() override {
         serviceSignals();
         if (!input_.read(nowMs())) hangUp();
         input_.dispatch(screen_.layout());
+        int row = 0, column = 0;
+        if (input_.takeCursorReport(row, column)) screen_.cursorReported(row, column);
+        if (input_.takeStatusAnswers() > 0) {
+            screen_.answered();
+            if (screen_.frameHeld()) present();  // the latest frame, now that the line is clear
+        }
         mouse::deliver();
     }
 
@@ -105,12 +117,14 @@ public:
     void idle() override {
         present();
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
-        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, input_.idleTimeoutMs(nowMs())) > 0 &&
+        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, idleTimeoutMs()) > 0 &&
             (fds[1].revents & POLLIN)) {
             signals::drainWake();
         }
         pump();
     }
+
+    bool openAtOnce() override { return Backend::openAtOnce() || input_.keyOrPressWaiting(nowMs()); }
 
     // Nothing here takes memory, and nothing waits long for a terminal that has
     // stopped reading: the report gets a second of its own only when the way back
@@ -129,6 +143,14 @@ public:
     void restore() { screen_.close(); }
 
 private:
+    // The sooner of what input needs and a frame held for the terminal's answer.
+    int idleTimeoutMs() {
+        const uint64_t now = nowMs();
+        const int input = input_.idleTimeoutMs(now), frame = screen_.heldFrameDueMs(now);
+        if (input < 0) return frame;
+        return frame < 0 ? input : std::min(input, frame);
+    }
+
     void serviceSignals() {
         unsigned noted = signals::takeNoted();
         if (noted & signals::SUSPEND) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <new>
+#include <poll.h>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -29,6 +30,12 @@ constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
 // else. Asked of the terminals that report the mouse (the xterm kin); others ignore it.
 constexpr std::string_view PASTE_MARKERS_ON = "\033[?2004h";
 constexpr std::string_view PASTE_MARKERS_OFF = "\033[?2004l";
+
+// The status request and the answer of a terminal in good order.
+constexpr std::string_view STATUS_REQUEST = "\033[5n";
+constexpr std::string_view STATUS_ANSWER = "\033[0n";
+// The REP probe's row: from row 2 a cursor report is no key.
+constexpr int PROBE_ROW = 2;
 
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -72,6 +79,9 @@ TerminalScreen::OpenResult TerminalScreen::open(FILE* out, FILE* in, const Optio
     painter_.setTerminal(&info_, mode_, !ascii_);
     looksBuilt_ = false;
     mouse_ = options.mouse && terminalHasMouse(mouseFactsOf(info_));
+    // The status request is ANSI; a terminal of another kind is never asked.
+    pace_ = options.pace && painter_.ansi();
+    asked_ = held_ = answeredOnce_ = false;
     buildWayInAndOut();
     shownStyle_ = -1;
     styleChanged_ = false;
@@ -94,7 +104,11 @@ TerminalScreen::OpenResult TerminalScreen::open(FILE* out, FILE* in, const Optio
         columns = size.ws_col;
         rows = size.ws_row;
     }
-    out_ = enter_;  // goes out with the first frame
+    out_ = enter_;  // goes out with the first frame, which clears what a probe writes
+    painter_.useRepeat(false);
+    probing_ = options.probeRepeat && info_.repeatsByCsi;
+    // A glyph of several bytes, as the ones repeated: tmux repeats ASCII only.
+    if (probing_) out_ += expand(info_.cursorAddress, PROBE_ROW - 1, 0) + (ascii_ ? " " : "\u2591") + "\033[1b\033[6n";
     cursorShown_ = 0;
     resize(columns, rows);
     return OpenResult::Open;
@@ -138,6 +152,7 @@ void TerminalScreen::takeOver() {
 }
 
 bool TerminalScreen::giveBack(std::string_view owed) {
+    awaitAnswer();
     // Without a screen of its own to go back to, the shell goes on below what we drew.
     const std::string_view move = info_.leaveFullScreen.empty() ? std::string_view(leaveMove_) : std::string_view();
     const bool whole = signals::restore(owed, move);
@@ -149,6 +164,7 @@ void TerminalScreen::send() {
     if (out_.empty()) return;
     const bool whole = writeAll(outFd_, out_.data(), out_.size());
     out_.clear();
+    stalled_ = !whole;
     if (whole) return;
     // Some of it may have gone out: nothing the terminal shows can be trusted.
     cursorShown_ = -1;
@@ -158,6 +174,7 @@ void TerminalScreen::send() {
 
 bool TerminalScreen::close() {
     if (!isOpen()) return true;
+    awaitAnswer();
     outFd_ = inFd_ = -1;
     return giveBack({});
 }
@@ -166,6 +183,7 @@ bool TerminalScreen::closeShowing(const Frame& frame) {
     if (!isOpen()) return true;
     // Where the last frame stays on the terminal it goes out with the way back, in
     // the same time limit. Drawing it may need memory, which the way out cannot count on.
+    awaitAnswer();
     out_.clear();
     if (lastFrameStays()) {
         try {
@@ -179,6 +197,7 @@ bool TerminalScreen::closeShowing(const Frame& frame) {
 }
 
 void TerminalScreen::buildLooks(bool blink, uint8_t border) {
+    borderPainted_ = false;  // a look that changed leaves its cells unknown
     std::vector<Look> looks;
     looks.reserve(NOTICE_LOOK + 1);
     for (int attribute = 0; attribute < 256; ++attribute) {
@@ -202,6 +221,7 @@ void TerminalScreen::resize(int columns, int rows) {
     paintedLeft_ = (columns - paintedColumns) / 2;
     paintedTop_ = (rows - paintedRows) / 2;
     wanted_.assign(static_cast<size_t>(paintedColumns) * paintedRows, Glyph{});
+    borderFilled_ = false;
     painter_.resize(paintedColumns, paintedRows);
     painter_.place(paintedTop_, paintedLeft_, paintedColumns < columns || paintedRows < rows);
     leaveMove_ = expand(info_.cursorAddress, layout_.rows - 1, 0);
@@ -210,6 +230,7 @@ void TerminalScreen::resize(int columns, int rows) {
 
 void TerminalScreen::invalidate() {
     unknown_ = true;
+    borderPainted_ = false;
     painter_.forget();
 }
 
@@ -230,13 +251,16 @@ void TerminalScreen::reassert() {
     if (mouse_) out_ += std::string(MOUSE_ON) + std::string(PASTE_MARKERS_ON);
     cursorShown_ = -1;
     shownStyle_ = -1;
+    asked_ = held_ = false;  // its answer went to whoever read the terminal meanwhile
     invalidate();
 }
 
 void TerminalScreen::buildWanted(const Frame& frame) {
     const int columns = painter_.columns();
     if (layout_.fits) {
-        std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', BORDER_LOOK});
+        // The border around the screen stays as it is from frame to frame.
+        if (!borderFilled_) std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', BORDER_LOOK});
+        borderFilled_ = true;
         const int top = layout_.top - paintedTop_, left = layout_.left - paintedLeft_;
         for (int row = 0; row < SCREEN_ROWS; ++row) {
             Glyph* line = &wanted_[static_cast<size_t>(top + row) * columns + left];
@@ -249,6 +273,7 @@ void TerminalScreen::buildWanted(const Frame& frame) {
         return;
     }
     std::fill(wanted_.begin(), wanted_.end(), Glyph{u' ', NOTICE_LOOK});
+    borderFilled_ = false;
     const std::wstring notice = noticeText(layout_, ascii_);
     const int length = std::min(static_cast<int>(notice.size()), columns);
     Glyph* line = &wanted_[static_cast<size_t>(painter_.rows() / 2) * columns +
@@ -275,10 +300,27 @@ void TerminalScreen::placeCursor(const CursorLook& cursor, std::string& out) {
     cursorShown_ = 1;
 }
 
-void TerminalScreen::draw(const Frame& frame) {
+void TerminalScreen::draw(const Frame& frame, uint64_t nowMs) {
     if (!isOpen()) return;
-    if (!unknown_ && shown_ == frame) return;
+    if (!unknown_ && shown_ == frame) {
+        held_ = false;
+        return;
+    }
+    if (asked_) {
+        if (nowMs < askedAt_ + answerLimitMs()) {
+            held_ = true;
+            return;
+        }
+        asked_ = false;
+        if (!answeredOnce_) pace_ = false;  // it does not answer
+    }
+    held_ = false;
     compose(frame);
+    if (pace_ && !out_.empty()) {
+        out_ += STATUS_REQUEST;
+        asked_ = true;
+        askedAt_ = nowMs;
+    }
     send();
 }
 
@@ -288,10 +330,51 @@ void TerminalScreen::compose(const Frame& frame) {
     }
     buildWanted(frame);
     const uint16_t clearLook = layout_.fits ? BORDER_LOOK : NOTICE_LOOK;
-    painter_.paint(wanted_.data(), out_, unknown_, clearLook);
+    // Round a screen that fits, only its own rows change from frame to frame, once
+    // the border is on the terminal in the looks it has now.
+    const int top = layout_.top - paintedTop_;
+    const bool onlyScreen = layout_.fits && borderPainted_ && !unknown_;
+    painter_.paint(wanted_.data(), out_, unknown_, clearLook, onlyScreen ? top : -1,
+                   onlyScreen ? top + SCREEN_ROWS - 1 : -1);
+    borderPainted_ = layout_.fits;
     unknown_ = false;
     placeCursor(layout_.fits ? frame.cursor : CursorLook{}, out_);
     shown_ = frame;
+}
+
+void TerminalScreen::cursorReported(int row, int column) {
+    if (!probing_ || row != PROBE_ROW) return;
+    probing_ = false;
+    painter_.useRepeat(column == 3);
+}
+
+int TerminalScreen::heldFrameDueMs(uint64_t nowMs) const {
+    if (!held_ || !asked_) return -1;
+    const uint64_t due = askedAt_ + answerLimitMs();
+    return due <= nowMs ? 0 : static_cast<int>(due - nowMs);
+}
+
+void TerminalScreen::awaitAnswer() {
+    const bool owed = asked_ && inFd_ >= 0 && !stalled_;
+    asked_ = held_ = false;
+    // A terminal that stopped reading took no request either: the way out's second is
+    // for the modes, not for an answer that cannot come.
+    if (!owed) return;
+    // Whatever comes before the answer was typed for us, and goes with it.
+    std::string seen;
+    for (int left = static_cast<int>(ANSWER_LIMIT_MS); left > 0 && seen.find(STATUS_ANSWER) == std::string::npos;) {
+        pollfd waiting{inFd_, POLLIN, 0};
+        const int ready = poll(&waiting, 1, std::min(left, 50));
+        left -= 50;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        if ((waiting.revents & POLLIN) == 0) return;
+        char bytes[256];
+        const ssize_t got = ::read(inFd_, bytes, sizeof bytes);
+        if (got <= 0) return;
+        seen.append(bytes, static_cast<size_t>(got));
+        if (seen.size() > 4096) seen.erase(0, seen.size() - 16);
+    }
 }
 
 }  // namespace host::terminal

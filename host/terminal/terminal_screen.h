@@ -35,6 +35,11 @@ public:
         const char* terminalType = nullptr;  // nullptr: $TERM
         ColourFacts colours;  // what the environment says; terminfo adds the rest
         bool mouse = false;   // ask for mouse reports where the terminal has them
+        bool pace = false;    // frames wait for the terminal's answer (below)
+        // Find out whether the terminal repeats a glyph by REP, where its terminfo
+        // entry says so: one glyph written and repeated once on row 2, and the cursor's
+        // place asked for. Until the answer (column 3) comes, nothing is repeated.
+        bool probeRepeat = false;
     };
     enum class OpenResult { Open, UnknownTerminal, ModesRefused };
 
@@ -62,7 +67,29 @@ public:
     // Without a screen of its own to leave, what was drawn last stays on the terminal.
     bool lastFrameStays() const { return info_.leaveFullScreen.empty(); }
 
-    void draw(const Frame& frame);
+    // Pacing: after a frame the terminal is asked for its status (ESC [ 5 n), and the
+    // next frame goes out only once the answer is back. Until then a frame is held,
+    // not sent, and the next draw sends the latest: on a slow line the screen shows
+    // what is now, never a queue of frames nobody will see. A terminal that has not
+    // answered its first request within ANSWER_LIMIT_MS is drawn to as it comes, and
+    // not asked again. One that has answered before is only slow when it takes longer
+    // (a frame takes seconds at 9,600 baud): its held frame goes out after
+    // SLOW_ANSWER_LIMIT_MS, in case the answer was lost on the way.
+    static constexpr uint64_t ANSWER_LIMIT_MS = 1000;
+    static constexpr uint64_t SLOW_ANSWER_LIMIT_MS = 3000;
+    void draw(const Frame& frame, uint64_t nowMs = 0);
+    void answered() { asked_ = false, answeredOnce_ = true; }
+    void cursorReported(int row, int column);
+    bool frameHeld() const { return held_; }
+    bool awaitingAnswer() const { return asked_; }
+    // How long an idle program may wait before a held frame must go out regardless;
+    // -1 when no frame is held.
+    int heldFrameDueMs(uint64_t nowMs) const;
+    uint64_t answerLimitMs() const { return answeredOnce_ ? SLOW_ANSWER_LIMIT_MS : ANSWER_LIMIT_MS; }
+    // Before the terminal is given back: the answer still to come is read here, so
+    // that it reaches no one after us. At most ANSWER_LIMIT_MS, as a terminal that
+    // has stopped reading holds the way out up no longer.
+    void awaitAnswer();
     void resize(int columns, int rows);  // the terminal's new size; repaints all
     void invalidate();                   // the terminal's contents are unknown: repaint all
 
@@ -107,11 +134,21 @@ private:
     std::string leaveMove_;  // to the last row, for a terminal without a screen of its own
     std::string out_;  // what the next write sends
     std::vector<Glyph> wanted_;
+    bool borderFilled_ = false;  // wanted_ holds the border around the screen already
+    bool borderPainted_ = false; // ... and the terminal shows it as wanted_ has it
+    bool stalled_ = false;       // the last frame did not go out whole
     bool unknown_ = true;  // what the terminal shows is not known: the next frame repaints
     Frame shown_;          // the frame last drawn, unless unknown_
     bool looksBlink_ = true;
     uint8_t looksBorder_ = 0;
     bool looksBuilt_ = false;
+
+    bool pace_ = false;      // the terminal is asked after each frame
+    bool asked_ = false;     // ... and its answer has not come yet
+    bool answeredOnce_ = false;
+    uint64_t askedAt_ = 0;
+    bool held_ = false;      // a frame was held for the answer
+    bool probing_ = false;   // the REP probe's answer has not come
 
     int cursorShown_ = -1;       // -1 not known, 0 hidden, 1 shown
     int shownStyle_ = -1;        // the style we last set, -1 none since the terminal was ours

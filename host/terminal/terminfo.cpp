@@ -123,6 +123,10 @@ bool loadTerminfo(const char* type, Terminfo& info) {
     info.wrapIsDeferred = flag("xenl");
     info.mouseKey = !text("kmous").empty();
     info.extendedMouse = !text("XM").empty();
+    // Only REP itself can repeat a character of several bytes: terminfo's rep puts
+    // its character in as one byte.
+    const std::string repeat = text("rep");
+    info.repeatsByCsi = repeat.find("\033[") != std::string::npos && !repeat.empty() && repeat.back() == 'b';
     if (isTmux(type)) {
         info.eraseInColour = true;
         if (info.eraseCharacters.empty()) info.eraseCharacters = "\033[%p1%dX";

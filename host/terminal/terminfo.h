@@ -39,6 +39,7 @@ struct Terminfo {
     bool wrapIsDeferred = false;    // xenl: the last column does not wrap at once
     bool mouseKey = false;          // kmous: the entry names a mouse report
     bool extendedMouse = false;     // XM: the entry knows how to ask for SGR reports
+    bool repeatsByCsi = false;      // rep, as ANSI's REP (CSI n b): the last character again
 };
 
 // Reads the description of `type` (nullptr: $TERM). False when it is not known.

@@ -38,7 +38,7 @@ bool TtyInput::read(uint64_t nowMs) {
 }
 
 int TtyInput::idleTimeoutMs(uint64_t nowMs) const {
-    if (host::mouse::reportsPending()) return 0;
+    if (host::mouse::reportsPending() || !decoder_.decoded().empty()) return 0;
     int timeout = -1;
     int x = 0, y = 0;
     uint16_t buttons = 0;
@@ -52,9 +52,33 @@ int TtyInput::idleTimeoutMs(uint64_t nowMs) const {
     return timeout;
 }
 
+bool TtyInput::keyOrPressWaiting(uint64_t nowMs) {
+    // A hang-up found here is found again by the next pump.
+    (void)read(nowMs);
+    int x = 0, y = 0;
+    uint16_t before = 0;
+    host::mouse::state(x, y, before);
+    for (const InputEvent& event : decoder_.decoded()) {
+        if (event.kind == InputEvent::Kind::StatusAnswer || event.kind == InputEvent::Kind::CursorReport) continue;
+        if (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Paste) return true;
+        if ((event.buttons & ~before) != 0) return true;
+        before = event.buttons;
+    }
+    return false;
+}
+
 void TtyInput::dispatch(const Layout& layout) {
     InputEvent event;
     while (decoder_.next(event)) {
+        if (event.kind == InputEvent::Kind::StatusAnswer) {
+            ++statusAnswers_;
+            continue;
+        }
+        if (event.kind == InputEvent::Kind::CursorReport) {
+            reportedRow_ = event.row;
+            reportedColumn_ = event.column;
+            continue;
+        }
         if (event.kind == InputEvent::Kind::Key) {
             if (layout.fits) keyboard::push(event.key);
             continue;

@@ -23,6 +23,33 @@ public:
     // pastes and presses are dropped and only releases pass.
     void dispatch(const Layout& layout);
 
+    // The terminal's answers to status requests since the last call.
+    int takeStatusAnswers() {
+        const int answers = statusAnswers_;
+        statusAnswers_ = 0;
+        return answers;
+    }
+
+    // The status answers that have come, read now if need be, without handing anything
+    // else on: a frame that waits for one need not wait for the next pump.
+    int takeStatusAnswersNow(uint64_t nowMs) {
+        (void)read(nowMs);  // a hang-up found here is found again by the next pump
+        return takeStatusAnswers() + decoder_.takeStatusAnswers();
+    }
+
+    // The last cursor position the terminal reported since the last call (1-based).
+    bool takeCursorReport(int& row, int& column) {
+        if (reportedRow_ == 0) return false;
+        row = reportedRow_;
+        column = reportedColumn_;
+        reportedRow_ = reportedColumn_ = 0;
+        return true;
+    }
+
+    // A key or a button press has arrived that dispatch has not handed on yet. Reads
+    // what has come, and hands on nothing.
+    bool keyOrPressWaiting(uint64_t nowMs);
+
     // When the caller should look again although no byte comes.
     bool holding() const { return decoder_.holding(); }
     uint64_t deadline() const { return decoder_.deadline(); }
@@ -39,6 +66,8 @@ public:
 private:
     int fd_;
     InputDecoder decoder_;
+    int statusAnswers_ = 0;
+    int reportedRow_ = 0, reportedColumn_ = 0;
 };
 
 }  // namespace host::terminal

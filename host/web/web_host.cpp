@@ -147,6 +147,13 @@ public:
         mouse::deliver();
     }
 
+    // The page hands its events over only while the program gives way: a millisecond.
+    void glance() override {
+        present();
+        quillory_sleep(1);
+        pump();
+    }
+
     void idle() override {
         present();
         int32_t event[4];

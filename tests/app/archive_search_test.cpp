@@ -41,9 +41,11 @@ std::string wholeScreen() {
 class ProgressHost : public host::scripted::ScriptedHost {
 public:
     std::vector<std::string> shown;
+    std::vector<uint64_t> shownAt;
     void present() override {
         if (rowText(13, 21, 59).find("Searching") != std::string::npos) {
             shown.push_back(rowText(13, 29, 50) + "|" + rowText(14, 29, 50));
+            shownAt.push_back(nowMs());
         }
         ScriptedHost::present();
     }
@@ -130,6 +132,7 @@ TEST_F(ArchiveSearch, TheProgressLineShowsWhileTheIssuesAreRead) {
     EXPECT_EQ(progress.shown[0], "Searching Quillory #1 |" + rep(22, "░"));
     EXPECT_EQ(progress.shown[4], "Searching Quillory #5 |" + rep(4, "█") + rep(18, "░"));
     EXPECT_EQ(progress.shown[21], "Searching Quillory #22|" + rep(21, "█") + "░");
+    EXPECT_EQ(progress.shownAt.front(), progress.shownAt.back()) << "the reading never sleeps";
 }
 
 // A machine whose user stops the search when the progress line reaches an issue.

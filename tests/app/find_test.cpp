@@ -89,19 +89,22 @@ TEST(Matcher, EveryByteFindsItselfAndWhatItFoldsWith) {
     }
 }
 
-// The jump table must never jump over a match: random texts over a small alphabet of
-// letters that fold together, checked against the plain definition.
+// Neither way of searching may pass over a match: random texts over small alphabets
+// of letters that fold together, checked against the plain definition. The first has
+// letters rare in prose (searched by memchr on each of their forms), the second only
+// common ones (Horspool's jumps), the third both.
 TEST(Matcher, AgreesWithThePlainDefinition) {
     std::mt19937 random(15);
-    const std::string alphabet = "aAb\x84\x8E\x83 ";
-    auto pick = [&](size_t length) {
-        std::string text;
-        for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
-        return text;
-    };
-    for (int round = 0; round < 20000; ++round) {
-        const std::string word = pick(1 + random() % 5), text = pick(random() % 40);
-        ASSERT_EQ(find(word, text), naive(word, text)) << "word '" << word << "' in '" << text << "'";
+    for (const std::string alphabet : {"aAb\x84\x8E\x83 ", "eE\x88tT ", "qQkKeE\x88 "}) {
+        auto pick = [&](size_t length) {
+            std::string text;
+            for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+            return text;
+        };
+        for (int round = 0; round < 20000; ++round) {
+            const std::string word = pick(1 + random() % 5), text = pick(random() % 40);
+            ASSERT_EQ(find(word, text), naive(word, text)) << "word '" << word << "' in '" << text << "'";
+        }
     }
 }
 

@@ -242,25 +242,34 @@ TEST_F(Loading, StoreAndMenuStopAtTheirLimits) {
     EXPECT_FALSE(app::NOTENOUGHMEMORY);
 }
 
+// A key typed ahead goes first: the window opens whole, and the key stays for the screen after.
 TEST_F(Loading, ScanningWindowOpensAtOnceForAnIndexedIssueAndGrowsForTheOther) {
     const struct {
         const char* what;
         void (*loader)();
+        bool typedAhead;
         bool grows;
-    } cases[] = {{"indexed", app::LOADTITLEARRAY, false}, {"unindexed", app::LOADMAGAZINE, true}};
+    } cases[] = {{"indexed", app::LOADTITLEARRAY, false, false},
+                 {"unindexed", app::LOADMAGAZINE, false, true},
+                 {"unindexed, a key typed ahead", app::LOADMAGAZINE, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeIssue(5, crlf({"<>", "~Title", "text"}));
         paintPattern();
         const std::string before = screenPicture();
-        ASSERT_TRUE(host::keyboard::push(input::KEY_ENTER));
+        if (c.typedAhead) {
+            ASSERT_TRUE(host::keyboard::push(input::KEY_ENTER));
+        }
         watched.pauses.clear();
 
         c.loader();
 
         EXPECT_EQ(screenPicture(), before);  // the window is gone, what it covered is back
         EXPECT_EQ(!watched.pauses.empty(), c.grows);
-        EXPECT_EQ(host::keyboard::take(), input::KEY_ENTER);  // typed while loading: still there
+        if (c.typedAhead) {
+            EXPECT_EQ(host::keyboard::take(), input::KEY_ENTER);  // still there
+        }
+        EXPECT_FALSE(host::keyboard::waiting());
         EXPECT_EQ(screen::WINDOWCOUNTER, 0);
         app::DISPOSELINES();
     }

@@ -36,7 +36,9 @@ reader_wait_page() { reader_wait_prefix "$1" "░│$2" "${3:-}"; }
 READER_BAR_BACKGROUND="[[;](41|48;5;124)m"
 reader_wait_bar() {
     local row="$1" text="$2" limit=$(( E2E_TIMEOUT * 50 )) i=0 esc=$'\e'
-    until e2e_row_e "$row" | sed "s/${esc}\[39m//g" | grep -qE "$READER_BAR_BACKGROUND(${esc}\[[0-9;]*m| )*$text"; do
+    # The leading blanks may come before or after the foreground's change.
+    local body="${text#"${text%%[! ]*}"}"
+    until e2e_row_e "$row" | sed "s/${esc}\[39m//g" | grep -qE "$READER_BAR_BACKGROUND(${esc}\[[0-9;]*m| )*$body"; do
         i=$((i + 1))
         [ $i -le $limit ] || e2e_fail "'$text' on row $row never came under the bar: $(e2e_row_e "$row" | cat -v)"
         sleep 0.02

@@ -255,8 +255,9 @@ robust_end_record() {
 # ASCII) with no C1 control; no OSC, DCS, APC, PM, SOS or reset; no bell, shift-out or
 # other C0 control but backspace, tab, line feed and carriage return; of the private
 # modes only those the reader itself uses (cursor, cursor keys, alternate screen, its
-# own mouse reporting and paste markers), each turned off at most once; no charset but ASCII; no
-# terminal query, no window operation but the title stack of the alternate screen.
+# own mouse reporting and paste markers), each turned off at most once; no charset but
+# ASCII; no terminal query but the reader's own status request after a frame (CSI 5 n),
+# no window operation but the title stack of the alternate screen.
 robust_check_output() {
     local problems
     problems="$(perl -e '
@@ -285,7 +286,7 @@ robust_check_output() {
                 push @bad, "CSI $p$i$f";
             }
             push @bad, "CSI $p$i$f" if $i ne "" && !($i eq " " && $f eq "q");
-            push @bad, "query CSI $p$f" if $f =~ /[cnixy]/;
+            push @bad, "query CSI $p$f" if $f =~ /[cnixy]/ && "$p$i$f" ne "5n";
             push @bad, "window operation CSI ${p}t" if $f eq "t" && $p !~ /^2[23];0;0$/;
         }
         for my $m (sort keys %off) { push @bad, "mode ?$m turned off $off{$m} times" if $off{$m} > 1 }

@@ -16,6 +16,11 @@ CONTROL_DIR/control, one a line:
     fill            (stalled) write blanks to the program's terminal until its output
                     holds no more, so that the program's next byte finds it full;
                     then CONTROL_DIR/filled
+    bytes FILE      write to FILE how many bytes of the program's output have passed
+
+With SLOW_TTY_NO_ANSWERS=1 in the environment, the program's status requests
+(ESC [ 5 n) are taken out of its output, so the terminal never answers one: the program
+then draws to it as it comes, and its writes block once the line is full.
 
 The program's pid goes to CONTROL_DIR/pid. This ends once the program has ended and
 all its output is through, with the program's exit status (128 + the signal's number
@@ -34,6 +39,7 @@ import time
 import tty
 
 CHUNK = 4096
+STATUS_REQUEST = b"\x1b[5n"
 
 
 def window_size(fd):
@@ -89,6 +95,9 @@ class Relay:
         self.budget = 0.0
         self.last = time.monotonic()
         self.pending = b""
+        self.passed = 0
+        self.no_answers = os.environ.get("SLOW_TTY_NO_ANSWERS") == "1"
+        self.carried = b""  # the start of a status request, held for the rest
         fifo = os.path.join(control_dir, "control")
         os.mkfifo(fifo)
         # Opened for writing too, so that it never reads as ended between commands.
@@ -115,6 +124,10 @@ class Relay:
             self.budget = 0.0
         elif words[0] == "size":
             set_size(self.master, int(words[1]), int(words[2]))
+        elif words[0] == "bytes":
+            with open(words[1] + ".part", "w") as out:
+                out.write(f"{self.passed}\n")
+            os.rename(words[1] + ".part", words[1])
         elif words[0] == "modes":
             with open(words[1], "w") as out:
                 out.write(modes_of(self.slave_name))
@@ -158,8 +171,20 @@ class Relay:
             return False
         if self.rate > 0:
             self.budget -= len(data)
+        self.passed += len(data)
+        if self.no_answers:
+            data = self.without_requests(data)
         os.write(1, data)
         return True
+
+    def without_requests(self, data):
+        data = (self.carried + data).replace(STATUS_REQUEST, b"")
+        self.carried = b""
+        for length in range(len(STATUS_REQUEST) - 1, 0, -1):
+            if data.endswith(STATUS_REQUEST[:length]):
+                self.carried, data = data[-length:], data[:-length]
+                break
+        return data
 
     def run(self):
         while True:

@@ -63,12 +63,13 @@ while read -r signal number; do
 done <<< "$signals"
 e2e_note "$(echo $signals | wc -w | awk '{ print $1 / 2 }') fatal signals: each ends the reader by itself, the terminal restored"
 
-# The slow terminal: the reader on a pty of its own whose output the test holds back.
+# The slow terminal: the reader on a pty of its own whose output the test holds back;
+# it never answers a status request, so the reader goes on drawing and blocks.
 control="$E2E_TMP/slow"
 tell() { echo "$*" > "$control/control"; }
 start_relayed() {
     rm -rf "$control"; mkdir "$control"
-    e2e_start -d "$1" -- "$python" "$relay" "$control" "${@:2}"
+    e2e_start -d "$1" -- env SLOW_TTY_NO_ANSWERS=1 "$python" "$relay" "$control" "${@:2}"
     e2e_wait_file "$control/pid" || e2e_fail "the slow terminal did not start"
     QUILLORY_PID="$(cat "$control/pid")"
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Output to a slow terminal. The reader runs on a pseudo-terminal of robust_slow_tty.py,
 # which passes its output on only as fast as the test allows, or not at all for a
-# while, so that the reader's writes block; input reaches it at once meanwhile.
+# while, so that the reader's writes block; input reaches it at once meanwhile. This
+# terminal never answers the reader's status requests, so after the first the reader
+# draws to it as it comes (test_slow_line.sh has one that answers).
 #
 # | what happens                                   | expected outcome                    |
 # |------------------------------------------------|-------------------------------------|
@@ -26,7 +28,7 @@ tell() { echo "$*" > "$control/control"; }
 
 start_slow() {
     rm -rf "$control"; mkdir "$control"
-    e2e_start -d "$dir" -- "$python" "$relay" "$control" "$reader"
+    e2e_start -d "$dir" -- env SLOW_TTY_NO_ANSWERS=1 "$python" "$relay" "$control" "$reader"
     e2e_wait_file "$control/pid" || e2e_fail "the slow terminal did not start"
     robust_view_first_issue
     QUILLORY_PID="$(cat "$control/pid")"

@@ -29,12 +29,16 @@ struct Event {
     int column = 0;
     int row = 0;
     std::string paste;
+    bool answer = false;  // the terminal's answer to a status request
+    bool cursor = false;  // its report of the cursor's place
     bool operator==(const Event&) const = default;
 };
 
 Event key(uint16_t word) { return {false, word, 0, 0, 0, {}}; }
 Event mouse(uint16_t buttons, int column, int row) { return {true, 0, buttons, column, row, {}}; }
 Event paste(std::string text) { return {false, 0, 0, 0, 0, std::move(text)}; }
+const Event ANSWER{false, 0, 0, 0, 0, {}, true};
+Event cursorAt(int row, int column) { return {false, 0, 0, column, row, {}, false, true}; }
 
 void PrintTo(const Event& e, std::ostream* out) {
     char text[48];
@@ -42,7 +46,11 @@ void PrintTo(const Event& e, std::ostream* out) {
         *out << "paste(\"" << e.paste << "\")";
         return;
     }
-    if (e.mouse) {
+    if (e.answer) {
+        std::snprintf(text, sizeof text, "status answer");
+    } else if (e.cursor) {
+        std::snprintf(text, sizeof text, "cursorAt(%d, %d)", e.row, e.column);
+    } else if (e.mouse) {
         std::snprintf(text, sizeof text, "mouse(%u, %d, %d)", e.buttons, e.column, e.row);
     } else {
         std::snprintf(text, sizeof text, "key(0x%04X)", e.key);
@@ -138,7 +146,15 @@ const std::vector<Case> CASES = {
 
     // Unknown and broken sequences are dropped whole, never typed
     {"unknown numbered key", {CSI "99~" "x"}, {X}},
-    {"terminal replies", {CSI "?1;2c" CSI "12;40R" CSI "I" CSI "O" "x"}, {X}},
+    {"terminal replies", {CSI "?1;2c" CSI "I" CSI "O" "x"}, {X}},
+    // A cursor report from row 2 on: row 1's form is Shift-F3's
+    {"cursor reports", {CSI "12;40R" CSI "2;3R"}, {cursorAt(12, 40), cursorAt(2, 3)}},
+    {"shift-F3 is no cursor report", {CSI "1;2R"}, {key(0x5600)}},
+    // The answer to the reader's status request: never a key, whatever comes round it
+    {"status answers, good and bad", {CSI "0n" CSI "3n"}, {ANSWER, ANSWER}},
+    {"a status answer between keys", {"a" CSI "0n" CSI "A"}, {key(0x1E61), ANSWER, key(0x4800)}},
+    {"a status answer after esc", {ESC CSI "0n" "x"}, {key(0x011B), ANSWER, X}},
+    {"other status numbers are no answer", {CSI "5n" CSI "0;1n" CSI "?0n" "x"}, {X}},
     {"other keyboard protocols", {CSI "27;5;13~" CSI "13;5u" CSI "1:5A" CSI ">1u" "x"}, {X}},
     {"a control byte cuts a sequence and counts", {CSI "1;\r" CSI "1" CSI "A"}, {key(0x1C0D), key(0x4800)}},
     {"over-long sequence", {CSI + std::string(40, '1') + "~x"}, {X}},
@@ -215,6 +231,10 @@ std::vector<Event> drain(InputDecoder& decoder) {
             events.push_back(key(e.key));
         } else if (e.kind == InputEvent::Kind::Paste) {
             events.push_back(paste(e.text));
+        } else if (e.kind == InputEvent::Kind::StatusAnswer) {
+            events.push_back(ANSWER);
+        } else if (e.kind == InputEvent::Kind::CursorReport) {
+            events.push_back(cursorAt(e.row, e.column));
         } else {
             events.push_back(mouse(e.buttons, e.column, e.row));
         }

@@ -136,6 +136,7 @@ protected:
         painter.setTerminal(&info, mode, true);
         painter.setLooks(looks);
         painter.resize(columns, rows);
+        painter.useRepeat(true);  // where the entry has REP, the model checks it too
         screen = std::make_unique<vt::Screen>(columns, rows, info.eraseInColour);
     }
     // Paints and returns the bytes, after checking the terminal shows the picture.
@@ -241,7 +242,7 @@ TEST_P(TerminalPainter, FramesMadeByChanceShowAsWanted) {
     const uint16_t looks[] = {0x07, 0x1F, 0x1E, 0x30, 0x4F, 0x70, 0x01, 0x8C, 0xE1, 0x00, BORDER};
     for (int frame = 0; frame < 300; ++frame) {
         Picture before = picture;
-        switch (next(4)) {
+        switch (next(5)) {
             case 0: {  // a block of rows moves
                 const int top = static_cast<int>(next(20)), height = 2 + static_cast<int>(next(25 - top));
                 const int shift = static_cast<int>(next(5)) - 2;
@@ -257,6 +258,14 @@ TEST_P(TerminalPainter, FramesMadeByChanceShowAsWanted) {
             case 1: {  // a run of blanks
                 const int row = static_cast<int>(next(27)), column = static_cast<int>(next(82));
                 picture.text(row, column, std::string(1 + next(82), ' '), looks[next(11)]);
+                break;
+            }
+            case 3: {  // a run of one glyph, as the menus' backdrop has
+                const int row = static_cast<int>(next(27)), column = static_cast<int>(next(82));
+                const uint16_t look = looks[next(11)];
+                for (int at = column; at < std::min(82, column + 1 + static_cast<int>(next(40))); ++at) {
+                    picture.put(row, at, next(8) == 0 ? u'x' : u'\u2591', look);
+                }
                 break;
             }
             case 2:  // scattered cells
@@ -330,6 +339,30 @@ protected:
     std::vector<Look> looks;
     Painter painter;
 };
+
+// The backdrop's rows of one glyph: the glyph once and REP for the rest, where the
+// terminal is known to repeat; where it is not (tmux ignores REP), every glyph.
+TEST_F(PainterBytes, ARunOfOneGlyphIsRepeatedOnlyWhereTheTerminalRepeats) {
+    open("xterm-256color");
+    ASSERT_TRUE(info.repeatsByCsi);
+    Picture picture(80, 25);
+    for (int row = 0; row < 25; ++row) picture.text(row, 0, std::string(80, 'x'), 0x30);
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) picture.put(row, column, u'\u2591', 0x30);
+    }
+    const std::string plain = paint(picture, true);
+    painter.forget();
+    painter.useRepeat(true);
+    const std::string repeated = paint(picture, true);
+    EXPECT_NE(repeated.find("\u2591\033[79b"), std::string::npos) << "a row as one glyph and REP";
+    EXPECT_EQ(plain.find("b"), std::string::npos);
+    EXPECT_LT(repeated.size() * 10, plain.size());
+    for (const char* type : {"tmux-256color", "screen-256color", "linux"}) {
+        Terminfo other;
+        ASSERT_TRUE(host::terminal::loadTerminfo(type, other));
+        EXPECT_FALSE(other.repeatsByCsi) << type << ": its entry has no REP";
+    }
+}
 
 TEST_F(PainterBytes, AColourInForceIsNotSentAgain) {
     open("tmux-256color");

@@ -23,7 +23,7 @@ using host::terminal::TerminalScreen;
 
 class TerminalScreenTest : public ::testing::Test {
 protected:
-    void open(const char* type, int columns = 80, int rows = 25) {
+    void open(const char* type, int columns = 80, int rows = 25, bool pace = false) {
         std::setlocale(LC_ALL, "C.UTF-8");
         winsize size{};
         size.ws_col = static_cast<unsigned short>(columns);
@@ -34,6 +34,7 @@ protected:
         in_ = fdopen(dup(slave_), "r");
         TerminalScreen::Options options;
         options.terminalType = type;
+        options.pace = pace;
         ASSERT_EQ(screen.open(out_, in_, options), TerminalScreen::OpenResult::Open);
         for (Cell& cell : frame.cells) cell = Cell{176, 0x30};
         frame.blink = false;
@@ -72,6 +73,55 @@ private:
 
 bool contains(const std::string& bytes, const std::string& part) {
     return bytes.find(part) != std::string::npos;
+}
+
+// After a frame the terminal is asked for its status; until it answers, frames are
+// held and only the latest goes out. Times are the caller's clock, in ms.
+TEST_F(TerminalScreenTest, FramesWaitForTheTerminalsAnswerAndTheLatestGoesOut) {
+    open("xterm-256color", 80, 25, true);
+    screen.draw(frame, 0);
+    EXPECT_TRUE(received().ends_with("\033[5n")) << "asked after the first frame";
+    write(10, 10, "first", 0x1F);
+    screen.draw(frame, 10);
+    write(10, 10, "second", 0x1F);
+    screen.draw(frame, 20);
+    EXPECT_EQ(received(), "") << "held until the answer";
+    EXPECT_TRUE(screen.frameHeld());
+    EXPECT_EQ(screen.heldFrameDueMs(20), 980);
+
+    screen.answered();
+    screen.draw(frame, 30);
+    const std::string latest = received();
+    EXPECT_TRUE(contains(latest, "second")) << latest;
+    EXPECT_FALSE(contains(latest, "first"));
+    EXPECT_TRUE(latest.ends_with("\033[5n"));
+    EXPECT_FALSE(screen.frameHeld());
+
+    // Answered before, it is only slow now: a held frame waits three seconds for it.
+    write(10, 11, "third", 0x1F);
+    screen.draw(frame, 2000);
+    EXPECT_EQ(received(), "");
+    screen.draw(frame, 3030);
+    EXPECT_TRUE(contains(received(), "third"));
+    screen.answered();
+}
+
+TEST_F(TerminalScreenTest, ATerminalThatNeverAnswersIsDrawnToAfterASecondAndNotAskedAgain) {
+    open("xterm-256color", 80, 25, true);
+    screen.draw(frame, 0);
+    EXPECT_TRUE(contains(received(), "\033[5n"));
+    write(10, 10, "late", 0x1F);
+    screen.draw(frame, 999);
+    EXPECT_EQ(received(), "");
+    screen.draw(frame, 1000);
+    const std::string late = received();
+    EXPECT_TRUE(contains(late, "late"));
+    EXPECT_FALSE(contains(late, "\033[5n"));
+    write(10, 10, "then", 0x1F);
+    screen.draw(frame, 1001);
+    const std::string then = received();
+    EXPECT_TRUE(contains(then, "then")) << "drawn as it comes";
+    EXPECT_FALSE(contains(then, "\033[5n"));
 }
 
 TEST_F(TerminalScreenTest, NoCursorStyleIsSentWhileNoCursorIsShown) {

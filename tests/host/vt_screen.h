@@ -87,6 +87,12 @@ private:
         }
         std::vector<int> p = numbers(list);
         auto arg = [&](size_t i, int fallback) { return i < p.size() && p[i] > 0 ? p[i] : fallback; };
+        // REP prints the character printed last again, as printing it would.
+        if (c == 'b') {
+            for (int n = 0; n < arg(0, 1) && lastPrinted_ != 0; ++n) print(lastPrinted_);
+            return;
+        }
+        if (c == 'n') return;  // a status request: answered by whoever reads the terminal
         wrapPending_ = false;
         switch (c) {
             case 'H': row_ = clampRow(arg(0, 1) - 1); column_ = clampColumn(arg(1, 1) - 1); break;
@@ -177,6 +183,7 @@ private:
         Cell& cell = cells_[static_cast<size_t>(row_) * columns_ + column_];
         cell.ch = ch;
         cell.attributes = attributes_;
+        lastPrinted_ = ch;
         if (column_ == columns_ - 1) wrapPending_ = true;
         else ++column_;
     }
@@ -227,6 +234,7 @@ private:
     std::vector<Cell> cells_;
     int top_ = 0, bottom_;
     int row_ = 0, column_ = 0;
+    char32_t lastPrinted_ = 0;
     bool wrapPending_ = false;
     bool autoWrap_ = true;
     bool cursorVisible_ = true;

@@ -347,6 +347,34 @@ TEST_F(PopupTest, TheGrowingBoxShowsItsFramesFromTheMiddleOut) {
     }
 }
 
+// A key or a press already there goes first: the box is drawn whole at once, or, when
+// it comes during the growth, from the next frame on. Motion alone lets it grow.
+TEST_F(PopupTest, WaitingInputOpensTheBoxAtOnce) {
+    struct Case {
+        const char* what;
+        void (*script)(host::scripted::ScriptedHost&);
+        size_t frames;
+    };
+    const Case cases[] = {
+        {"a key typed ahead", [](host::scripted::ScriptedHost& h) { h.key(0x1C0D); }, 0},
+        {"a press typed ahead", [](host::scripted::ScriptedHost& h) { h.mouse(1, 5, 5); }, 0},
+        {"a key 20 ms into the growth", [](host::scripted::ScriptedHost& h) { h.key(0x011B, 20); }, 3},
+        {"the pointer moved", [](host::scripted::ScriptedHost& h) { h.mouse(0, 5, 5); }, 19},
+    };
+    useRecorder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder = FrameRecorder{};
+        c.script(recorder);
+        paintBackground();
+        screen::GROWFBOX(20, 12, 60, 16, screen::WHITE, screen::RED, 2);
+        EXPECT_EQ(recorder.frames.size(), c.frames);
+        const Frame final = findFrame();
+        EXPECT_EQ(final.box, (Rect{20, 12, 60, 16}));
+        EXPECT_TRUE(final.clean);
+    }
+}
+
 TEST_F(PopupTest, TheLargestMessageGrowsInAboutAThirdOfASecond) {
     const uint64_t start = host::now();
     screen::GROWFBOX(3, 8, 77, 19, screen::WHITE, screen::RED, 2);
