@@ -163,6 +163,15 @@ public:
 
     bool motionReduced() override { return quillory_motion_reduced() != 0; }
 
+    // The page's next event, not taken yet, is input waiting as a terminal's unread
+    // bytes are: a growing popup then opens whole.
+    bool openAtOnce() override {
+        if (Backend::openAtOnce()) return true;
+        int32_t event[4];
+        if (quillory_peek_event(event) == 0) return false;
+        return event[0] == EVENT_KEY || (event[0] == EVENT_MOUSE && event[1] != 0);
+    }
+
     [[noreturn]] void terminate(int exitCode, std::string_view report) override {
         present();
         quillory_end(exitCode, std::string(report).c_str());
