@@ -482,9 +482,9 @@ size_t InputDecoder::decodeSequence(size_t at, bool final) {
     const Meaning m = meaningOf(q);
     if (m.key != nullptr) emitKey(wordFor(*m.key, m.modifiers));
     if (m.mouse) emitMouse(m.button, m.column, m.row, m.release);
-    if (m.status) events_.push_back(InputEvent{.kind = InputEvent::Kind::StatusAnswer});
+    if (m.status) events_.push_back(InputEvent{.kind = InputEvent::Kind::StatusAnswer, .text = {}});
     if (m.cursorReport)
-        events_.push_back(InputEvent{.kind = InputEvent::Kind::CursorReport, .column = m.column, .row = m.row});
+        events_.push_back(InputEvent{.kind = InputEvent::Kind::CursorReport, .column = m.column, .row = m.row, .text = {}});
     return q.length;
 }
 
