@@ -42,7 +42,9 @@ e2e_wait_for "Find:"
 slow_type modem
 slow_keys Enter
 [ "$(e2e_wait_held)" = QEX-2.TXT ] || e2e_fail "the search held at another issue than 2"
-e2e_wait_for "Searching Quillory #2"
+# The progress line may still name issue 1: its frame goes once the terminal has
+# answered for the one before, and the reader is held in issue 2's open meanwhile.
+e2e_wait_for "Searching Quillory #"
 e2e_keys Escape
 stop_search
 e2e_wait_for " Search stopped - 2 lines found so far "
@@ -60,7 +62,9 @@ e2e_wait_for "Find:"
 slow_type zebra
 slow_keys Enter
 [ "$(e2e_wait_held)" = QEX-2.TXT ] || e2e_fail "the search held at another issue than 2"
-e2e_wait_for "Searching Quillory #2"
+# The progress line may still name issue 1: its frame goes once the terminal has
+# answered for the one before, and the reader is held in issue 2's open meanwhile.
+e2e_wait_for "Searching Quillory #"
 reader_press 2 60 14 0.15
 stop_search
 e2e_wait_row 1 "$MENU_HEADER"
