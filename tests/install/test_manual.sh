@@ -49,7 +49,7 @@ prefix="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$BUILD/CMakeCache.txt")"
 grep -qxF "quillory $prefix/share/doc/quillory/examples" "$page" || fail "EXAMPLES does not name $prefix's samples"
 note "the version and $prefix's sample folder filled in"
 
-# The finding rules a user needs are the README's.
+# The finding rules a user needs, as docs/using.md gives them.
 for fact in "40 characters" "200 entries are listed" "right mouse button gives up" "Case does not matter"; do
     tr -s ' \n' ' ' < "$TMP/page" | grep -qF "$fact" || fail "the page does not say: $fact"
 done
