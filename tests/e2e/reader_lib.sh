@@ -80,3 +80,19 @@ reader_finish() {
     [ -z "$(e2e_stderr)" ] || e2e_fail "unexpected output: $(e2e_stderr)"
     e2e_pass
 }
+
+# reader_walk_keys KEY...: each key once the program has taken what came before and
+# sleeps, waiting for more, for as long as it runs: under a memory limit it may end on
+# any screen, so no key waits for a screen of its own.
+reader_walk_keys() {
+    local key i
+    for key in "$@"; do
+        i=0
+        until ! e2e_running || { [ "$(e2e_input_waiting 2>/dev/null)" = 0 ] && [ "$(e2e_process_state 2>/dev/null)" = S ]; }; do
+            i=$((i + 1)); [ $i -le $((E2E_TIMEOUT * 50)) ] || e2e_fail "the program never took its input"
+            sleep 0.02
+        done
+        e2e_running || return 0
+        e2e_keys "$key"
+    done
+}

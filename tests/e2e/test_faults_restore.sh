@@ -161,12 +161,7 @@ until sh -c "ulimit -v $least; exec \"\$0\" --version" "$reader" >/dev/null 2>&1
 done
 for kib in $least $((least + 1000)) $((least + 2000)) $((least + 3000)) $((least + 7000)); do
     e2e_start -d "$issues" -- sh -c "ulimit -v $kib; exec \"\$0\"" "$reader"
-    for key in Enter Enter Space Escape Escape Escape; do
-        i=0
-        while e2e_running && [ $i -lt 10 ]; do sleep 0.05; i=$((i + 1)); done
-        e2e_running || break
-        e2e_keys "$key"
-    done
+    reader_walk_keys Enter Enter Space Escape Escape Escape
     e2e_wait_exit
     case "$E2E_RC:$(e2e_stderr)" in
         "0:" | "203:Runtime error 203 at allocation." | "203:quillory: not enough memory") ;;

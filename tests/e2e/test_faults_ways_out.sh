@@ -77,12 +77,7 @@ e2e_expect_rc 143
 issues="$(reader_issues)"
 for kib in 2048 3072 3328 4096 5000 6000 7000 7616 7712 8000 12000 16000 32000 65536; do
     e2e_start -d "$issues" -- sh -c "ulimit -v $kib; exec \"\$0\" 2>&1" "$reader"
-    for key in Enter Enter Space Escape Escape Escape; do
-        i=0
-        while e2e_running && [ $i -lt 10 ]; do sleep 0.05; i=$((i + 1)); done
-        e2e_running || break
-        e2e_keys "$key"
-    done
+    reader_walk_keys Enter Enter Space Escape Escape Escape
     e2e_wait_exit
     pane="$(e2e_capture | grep -v '^$')"
     case "$E2E_RC:$pane" in
