@@ -52,7 +52,10 @@ RTMAX 64
 "
 while read -r signal number; do
     [ -n "$signal" ] || continue
-    e2e_start -d "$issues" -- "$reader"
+    # Every signal at its default, whatever the test was started with: a job started in
+    # the background has SIGINT and SIGQUIT ignored, and the reader rightly keeps a
+    # signal ignored that it was given so.
+    e2e_start -d "$issues" -- env --default-signal "$reader"
     e2e_wait_for "Press any key when ready"
     e2e_keys Enter
     e2e_wait_row 25 "$MENU_FOOTER"
