@@ -5,6 +5,11 @@
 // in place of emscripten's JavaScript file system and its many kilobytes before the
 // first screen.
 //
+// Emscripten's C library names these calls differently from one version to the next
+// (open became openat and fstatat64 newfstatat in later ones), so each is answered
+// under every name a version we build with uses; a name a version never calls costs
+// nothing, but a missing one falls through to emscripten's stubs, which abort.
+//
 // Invariants: a file's bytes are copied in when it is opened, so a file replaced
 // meanwhile reads as it was then; descriptors below FIRST_DESCRIPTOR are never ours.
 #include <dirent.h>
@@ -114,12 +119,8 @@ long statPath(const char* path, long buffer) {
     return describe(size, reinterpret_cast<struct stat*>(buffer));
 }
 
-}  // namespace
-
-extern "C" {
-
-long __syscall_open(long path, long flags, ...) {
-    const std::string name = inFolder(reinterpret_cast<const char*>(path));
+long openPath(const char* path, long flags) {
+    const std::string name = inFolder(path);
     const int size = entrySize(name);
     if (size == ENTRY_ABSENT) return -ENOENT;
     if ((flags & O_ACCMODE) != O_RDONLY) return -EROFS;
@@ -141,6 +142,16 @@ long __syscall_open(long path, long flags, ...) {
     return FIRST_DESCRIPTOR + long(slot);
 }
 
+}  // namespace
+
+extern "C" {
+
+long __syscall_open(long path, long flags, ...) { return openPath(reinterpret_cast<const char*>(path), flags); }
+
+// There is one folder, so a name given from a descriptor (the C library gives the
+// working directory's) is looked up in it all the same.
+long __syscall_openat(long, long path, long flags, ...) { return openPath(reinterpret_cast<const char*>(path), flags); }
+
 long __syscall_stat64(long path, long buffer) { return statPath(reinterpret_cast<const char*>(path), buffer); }
 long __syscall_lstat64(long path, long buffer) { return statPath(reinterpret_cast<const char*>(path), buffer); }
 
@@ -154,6 +165,10 @@ long __syscall_fstatat64(long dirfd, long path, long buffer, long flags) {
     const char* name = reinterpret_cast<const char*>(path);
     if ((flags & AT_EMPTY_PATH) && *name == '\0') return __syscall_fstat64(dirfd, buffer);
     return statPath(name, buffer);
+}
+
+long __syscall_newfstatat(long dirfd, long path, long buffer, long flags) {
+    return __syscall_fstatat64(dirfd, path, buffer, flags);
 }
 
 // Whole records only, as many as fit.

@@ -89,6 +89,8 @@ test('the opening screen: its cells, its exact colours and the first screen time
   assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)');
   const firstScreen = await page.evaluate(() => quillory.firstScreenMs);
   console.log(`# first screen ${firstScreen.toFixed(1)} ms after navigation`);
+  // The module is started from the page's early compile, not fetched a second time.
+  assert.deepEqual(page.requested.filter((p) => p.endsWith('.wasm')), ['/quillory.wasm']);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

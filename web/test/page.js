@@ -38,12 +38,14 @@ async function start() {
   return { server, browser, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-// The page at `url`, with every failed request and page error noted; `before` runs in
-// the page before its scripts (a test's options).
+// The page at `url`, with every request's path, every failed request and page error
+// noted; `before` runs in the page before its scripts (a test's options).
 async function open(browser, url, viewport = { width: 800, height: 500 }, before = null) {
   const page = await browser.newPage();
   page.errors = [];
   page.failed = [];
+  page.requested = [];
+  page.on('request', (request) => page.requested.push(new URL(request.url()).pathname));
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('requestfailed', (request) => page.failed.push(`${request.url()}: ${request.failure().errorText}`));
   page.on('response', (response) => { if (response.status() >= 400) page.failed.push(`${response.url()}: ${response.status()}`); });
