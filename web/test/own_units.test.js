@@ -44,7 +44,19 @@ test('a dropped folder is walked to its issues', async () => {
   assert.deepEqual((await chosen(await own.fromEntries([file('QEX-5.TXT', 'five')]))).files, ['QEX-5.TXT=five']);
 });
 
-test('ZIPs read in place: stored, deflated and ZIP64 entries, links and encrypted ones left out, damage said', async () => {
+// Node has the browsers' raw inflating from 21.2 on; Debian 12's node 18 has not (the
+// ZIPs are read in Chromium by the browser tests all the same).
+const inflatesRaw = (() => {
+  try {
+    new DecompressionStream('deflate-raw');
+    return true;
+  } catch {
+    return false;
+  }
+})();
+
+test('ZIPs read in place: stored, deflated and ZIP64 entries, links and encrypted ones left out, damage said',
+     { skip: !inflatesRaw && "this node's DecompressionStream cannot inflate a ZIP's raw deflate" }, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-zip-'));
   try {
     const zip = (name, script) => {
