@@ -266,6 +266,12 @@ void install() {
     for (int signal : fatal) {
         if (!ignored(signal)) setHandler(signal, onFatal);
     }
+    // A signal that whoever started us left blocked would wait for ever, and the way
+    // out it stands for would never come.
+    for (int signal : fatal) {
+        if (!ignored(signal)) unblock(signal);
+    }
+    for (int signal : {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTTIN, SIGTTOU}) unblock(signal);
 }
 
 void prepareRestore(int out, int modesFd, const termios& modes, std::string plain,

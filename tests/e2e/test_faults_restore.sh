@@ -66,6 +66,21 @@ while read -r signal number; do
 done <<< "$signals"
 e2e_note "$(echo $signals | wc -w | awk '{ print $1 / 2 }') fatal signals: each ends the reader by itself, the terminal restored"
 
+# Started with the signals blocked (a parent's mask is inherited across exec): they
+# still end it, the terminal restored.
+blocked='import os, signal, sys
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGQUIT})
+os.execv(sys.argv[1], sys.argv[1:])'
+for signal in TERM HUP USR1 QUIT; do
+    e2e_start -d "$issues" -- env --default-signal "$python" -c "$blocked" "$reader"
+    e2e_wait_for "Press any key when ready"
+    e2e_signal "$signal"
+    e2e_wait_exit
+    e2e_expect_rc $((128 + $(kill -l "$signal")))
+    e2e_assert_restored
+done
+e2e_note "SIGTERM, SIGHUP, SIGUSR1 and SIGQUIT blocked by the parent: each still ends the reader, the terminal restored"
+
 # The slow terminal: the reader on a pty of its own whose output the test holds back;
 # it never answers a status request, so the reader goes on drawing and blocks.
 control="$E2E_TMP/slow"

@@ -84,8 +84,12 @@ for kib in 2048 3072 3328 4096 5000 6000 7000 7616 7712 8000 12000 16000 32000 6
         0:) ;;
         "203:Runtime error 203 at allocation.") ;;
         # Too little for the system's loader to start the program at all: none of its
-        # code ran, so nothing of the terminal was taken.
-        127:*"error while loading shared libraries"*|127:*"cannot allocate TLS data structures"*) ;;
+        # code ran, so nothing of the terminal was taken. Its message is as wide as the
+        # program's path, so it is read without the breaks and blanks of its wrapping.
+        127:*) case "$(tr -d '\n ' <<< "$pane")" in
+                   *errorwhileloadingsharedlibraries* | *cannotallocateTLSdatastructures*) ;;
+                   *) e2e_fail "ulimit -v $kib: exit 127, the terminal shows '$pane'" ;;
+               esac ;;
         *) e2e_fail "ulimit -v $kib: exit $E2E_RC, the terminal shows '$pane'" ;;
     esac
     e2e_assert_restored
