@@ -60,6 +60,8 @@ while read -r signal number; do
     e2e_keys Enter
     e2e_wait_row 25 "$MENU_FOOTER"
     e2e_signal "$signal"
+    e2e_wait_file "$E2E_TMP/rc" 30 \
+        || e2e_fail "SIG$signal did not end the reader: $(grep -E '^(State|Sig)' "/proc/$E2E_PID/status" 2>/dev/null | tr '\n\t' '  ')"
     e2e_wait_exit
     e2e_expect_rc $((128 + number))
     e2e_assert_restored
