@@ -50,8 +50,17 @@ ABRT 6
 RTMIN 34
 RTMAX 64
 "
+# glibc keeps 32 and 33 for itself, so nothing can set them back to their default for
+# the reader: where whoever started the test ignores them, the reader rightly keeps
+# them ignored too, and they are not tried.
+ignored_here=$(awk '/^SigIgn:/ { print $2 }' /proc/$$/status)
+not_tried=""
 while read -r signal number; do
     [ -n "$signal" ] || continue
+    if [ "$number" -ge 32 ] && [ "$number" -le 33 ] && (( (0x$ignored_here >> (number - 1)) & 1 )); then
+        not_tried+=" $number"
+        continue
+    fi
     # Every signal at its default, whatever the test was started with: a job started in
     # the background has SIGINT and SIGQUIT ignored, and the reader rightly keeps a
     # signal ignored that it was given so.
@@ -67,6 +76,7 @@ while read -r signal number; do
     e2e_assert_restored
 done <<< "$signals"
 e2e_note "$(echo $signals | wc -w | awk '{ print $1 / 2 }') fatal signals: each ends the reader by itself, the terminal restored"
+[ -z "$not_tried" ] || e2e_note "not tried, as ignored by whoever started the test:$not_tried"
 
 # Started with the signals blocked (a parent's mask is inherited across exec): they
 # still end it, the terminal restored.
