@@ -13,7 +13,7 @@ for compiler in g++ clang++; do
         echo "matrix: $compiler $type"
         cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER="$compiler" \
             -DQUILLORY_TESTS=ON -DQUILLORY_BENCH=ON -DQUILLORY_WERROR=ON >/dev/null
-        cmake --build "$build" -j "$jobs" >/dev/null
+        cmake --build "$build" -j "$jobs" > "$build.log" 2>&1 || { tail -40 "$build.log"; exit 1; }
         (cd "$build" && ctest --output-on-failure -L 'unit|e2e' -j "$jobs") \
             | grep -E 'tests passed|Total Test time|\*\*\*|FAIL'
     done

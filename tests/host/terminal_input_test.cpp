@@ -82,7 +82,9 @@ TEST_F(TerminalInput, APasteIsTypedOnlyWherePastesAreAccepted) {
     tty.dispatch(host::terminal::layoutFor(80, 25));
     EXPECT_EQ(typed(), "ab");
 
-    send("c" + std::string("\x1b[200~find me\x1b[201~") + "d");
+    // One literal: g++ 12 at -O3 takes a literal added to a string here for an
+    // overlapping copy (-Wrestrict).
+    send("c\x1b[200~find me\x1b[201~d");
     ASSERT_TRUE(tty.read(0));
     tty.dispatch(host::terminal::layoutFor(80, 25));
     EXPECT_EQ(host::keyboard::take() & 0xFF, 'c');
