@@ -107,7 +107,10 @@ def vterm_row(vterm_run, reader, examples):
             steps.append(VTERM_KEYS[key] + "=Quillory")
             keys = keys[1:]
         steps.append("".join(VTERM_KEYS[key] for key in keys) + "=" + (text or "Quillory"))
-    out = subprocess.run([vterm_run, reader, examples] + steps, capture_output=True, text=True, check=True).stdout
+    # Run from inside tmux or screen, the reader would not repeat: libvterm is its terminal here.
+    env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "STY")}
+    out = subprocess.run([vterm_run, reader, examples] + steps, capture_output=True, text=True, check=True,
+                         env=env).stdout
     counts = [int(line.split()[1]) for line in out.splitlines() if line.startswith("bytes ")]
     counted = []
     at = 1  # past the opening screen

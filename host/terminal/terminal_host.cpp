@@ -67,7 +67,9 @@ public:
         options.colours.insideGnuScreen = insideGnuScreen();
         options.mouse = true;
         options.pace = true;
-        options.probeRepeat = true;
+        // Inside tmux or GNU screen our bytes never reach a line: the multiplexer draws
+        // the real terminal itself, so repeats would save nothing there.
+        options.probeRepeat = std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
         const TerminalScreen::OpenResult result = screen_.open(stdout, stdin, options);
         if (result == TerminalScreen::OpenResult::Open) refreshSize();
         return result;
