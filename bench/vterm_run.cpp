@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
     vterm_screen_reset(screen, 1);
     int status = 0;
     for (int step = 3; step < argc; ++step) {
-        const std::string spec = argv[step];
-        const size_t split = spec.find('=');
-        const std::string keys = unescape(spec.substr(0, split)), text = spec.substr(split + 1);
+        const std::string keysAndText = argv[step];  // KEYS=TEXT: the keys, and the text they bring
+        const size_t split = keysAndText.find('=');
+        const std::string keys = unescape(keysAndText.substr(0, split)), text = keysAndText.substr(split + 1);
         answer(keys.data(), keys.size(), nullptr);
         const long bytes = settle(vt, screen, text);
         if (bytes < 0) {
